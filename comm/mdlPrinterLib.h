@@ -1,0 +1,89 @@
+#pragma once
+// The port layer: every byte between the tool and a printer passes here. One process-wide state, one printer
+// object per port library, operations per library and dispatched by the selected printer's command language.
+#include "comm/PortLibrary.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace lu::comm {
+
+// Result codes the layer itself gives meaning to.
+constexpr int32_t kPortOk = 0;
+constexpr int32_t kPortAlreadyOpen = 5;
+constexpr int32_t kNoPrinterObject = -6;
+
+class PrinterLib {
+public:
+    static PrinterLib &instance();
+
+    // Library tables. loadLibraries() binds lib*_SDK.so from the program folder (missing ones leave an empty
+    // table); tests install fakes with setTable().
+    void loadLibraries();
+    void setTable(PortSet set, const PortLibraryTable &table);
+    const PortLibraryTable &table(PortSet set) const;
+    // Clears handles, flags and results (tests; a new selection does not call it).
+    void reset();
+
+    // Process-wide state.
+    QString CurrentPort = QStringLiteral("USB");
+    int32_t ProtocolType = 1;
+    int32_t LastPortResult = 0;
+    bool comOpen() const { return m_comOpen; }
+    bool heldOpen() const { return m_heldOpen; }
+    void *handle(PortSet set) const { return m_handles[static_cast<int>(set)]; }
+
+    // Dispatch rule: ProtocolType 0 -> ESC, 3 -> CPCL, anything else -> TSPL.
+    PortSet dispatched() const;
+    static PortSet setForProtocol(int32_t protocolType);
+
+    // Operations on one library.
+    int32_t CreatePrinter(PortSet set, const QString &printerName);
+    void ReleasePrinter(PortSet set);
+    int32_t OpenPort(PortSet set, const QString &portDescriptor);
+    int32_t ClosePort(PortSet set);
+    int32_t WriteBytes(PortSet set, const uint8_t *data, int32_t count);
+    int32_t WriteBytes(PortSet set, const QByteArray &bytes);
+    int32_t ReadBytes(PortSet set, uint8_t *buffer, int32_t maxCount, int32_t *received);
+    int32_t ReadUntilEnd(PortSet set, uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received);
+    // TSPL and ESC sets only (the CPCL set answers -6 without calling the library).
+    int32_t ReadWithRetry(PortSet set, uint8_t *buffer, int32_t wanted, int32_t *received, int tries, int pauseMs);
+
+    // Dispatched operations (the library selected by ProtocolType).
+    int32_t CreatePrinter(const QString &printerName) { return CreatePrinter(dispatched(), printerName); }
+    void ReleasePrinter() { ReleasePrinter(dispatched()); }
+    void *CurrentHandle() const { return handle(dispatched()); }
+    int32_t OpenPort(const QString &portDescriptor) { return OpenPort(dispatched(), portDescriptor); }
+    int32_t ClosePort() { return ClosePort(dispatched()); }
+    int32_t WriteBytes(const QByteArray &bytes) { return WriteBytes(dispatched(), bytes); }
+    int32_t ReadBytes(uint8_t *buffer, int32_t maxCount, int32_t *received) { return ReadBytes(dispatched(), buffer, maxCount, received); }
+    int32_t ReadUntilEnd(uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received) { return ReadUntilEnd(dispatched(), buffer, maxCount, endByte, received); }
+    int32_t ReadWithRetry(uint8_t *buffer, int32_t wanted, int32_t *received, int tries, int pauseMs) { return ReadWithRetry(dispatched(), buffer, wanted, received, tries, pauseMs); }
+
+    // Open CurrentPort (dispatched); 0 or 5 is true, anything else shows the port error box and is false.
+    bool OpenOrWarn();
+    // Dispatched ClosePort, then dispatched ReleasePrinter.
+    void CloseAndRelease();
+    // Opens CurrentPort for a series of commands; only 0 counts (5 shows the port error box).
+    bool OpenHeldPort();
+    void CloseHeldPort();
+
+    // TSPL set only.
+    int32_t SelfTest();
+    int32_t GetSN(QByteArray *serial);
+
+    // The port error text: the _Err_OpenPort text, ':' and the code in decimal.
+    static QString portErrorText(int32_t code);
+    static QString createErrorText(int32_t code);
+
+private:
+    PrinterLib() = default;
+    std::array<PortLibraryTable, 3> m_tables{};
+    std::array<void *, 3> m_handles{};
+    bool m_comOpen = false;
+    bool m_heldOpen = false;
+};
+
+} // namespace lu::comm
