@@ -1,0 +1,34 @@
+#pragma once
+// files/PrinterList.txt: one record per line, lines ending CR LF, blank lines ignored. Every rewrite goes through
+// a temporary file in the same folder that replaces the list only once it is complete, so the list is never lost.
+#include "printers/PrinterRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lu::printers {
+
+class PrinterListFile {
+public:
+    static QString path(); // <program>/files/PrinterList.txt
+
+    // The non-blank lines, untrimmed; a missing or unreadable file gives what could be read (nothing).
+    static QStringList readLines();
+    static QList<PrinterRecord> readRecords();
+
+    // Each returns false and sets *error (the I/O error text) when the file could not be written; the file is
+    // then left as it was.
+    static bool append(const PrinterRecord &record, QString *error = nullptr);
+    // Replaces the record at index among the non-blank lines and rewrites the file with exactly those lines.
+    // An index the file no longer has is refused: the file stays as it is.
+    static bool replace(int index, const PrinterRecord &record, QString *error = nullptr);
+    // Rewrites the file after a delete: one empty line, then one line per record.
+    static bool saveAfterDelete(const QList<PrinterRecord> &records, QString *error = nullptr);
+    // The default content: the first model name followed by "|USB|USB".
+    static bool writeDefault(const QString &firstModel, QString *error = nullptr);
+    // Lines as the list shows them: blank lines dropped, short lines kept as they are.
+    static bool writeLines(const QStringList &lines, bool leadingEmptyLine, QString *error = nullptr);
+};
+
+} // namespace lu::printers
