@@ -1,0 +1,44 @@
+#pragma once
+// A printer object: one port at a time, and the bytes that arrived after the end of the last answer.
+#include "libs/portsdk/Transport.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lu::portsdk {
+
+class Printer {
+public:
+    explicit Printer(std::string name) : m_name(std::move(name)) {}
+    ~Printer() { close(); }
+
+    // Every operation of one object runs under this lock (a close never pulls the port from under a read).
+    std::mutex mutex;
+
+    // kAlreadyOpen when this descriptor is open already; another descriptor replaces the open port.
+    int32_t open(const std::string &descriptorText);
+    int32_t close();
+    int32_t write(const uint8_t *data, int32_t count);
+    // What has arrived within kReadWaitMs (kTimeout when nothing did).
+    int32_t read(uint8_t *buffer, int32_t maxCount, int32_t *received);
+    // One answer up to and including the end byte; bytes after it stay for the next read.
+    int32_t readUntil(uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received);
+
+    const std::string &name() const { return m_name; }
+
+private:
+    // Moves up to max pending bytes (up to and including endByte when one is given) into buffer.
+    size_t takePending(uint8_t *buffer, size_t max, int endByte, bool *foundEnd);
+    // Waits up to timeoutMs for more input and appends it to the pending bytes.
+    int32_t fetch(int timeoutMs);
+
+    std::string m_name;
+    std::unique_ptr<Transport> m_transport;
+    std::string m_openKey;
+    std::vector<uint8_t> m_pending;
+    int32_t m_broken = 0; // kDisconnected (or another failure) once the connection is gone
+};
+
+} // namespace lu::portsdk
