@@ -14,6 +14,8 @@ namespace lu::comm {
 constexpr int32_t kPortOk = 0;
 constexpr int32_t kPortAlreadyOpen = 5;
 constexpr int32_t kNoPrinterObject = -6;
+// The port library is not loaded or lacks the entry point: the call fails like a library error would.
+constexpr int32_t kPortLibraryMissing = -100;
 
 class PrinterLib {
 public:
@@ -22,6 +24,7 @@ public:
     // Library tables. loadLibraries() binds lib*_SDK.so from the program folder (missing ones leave an empty
     // table); tests install fakes with setTable().
     void loadLibraries();
+    void loadLibraries(const QString &folder); // from another folder (tests load the build's program folder)
     void setTable(PortSet set, const PortLibraryTable &table);
     const PortLibraryTable &table(PortSet set) const;
     // Clears handles, flags and results (tests; a new selection does not call it).
@@ -83,7 +86,9 @@ private:
     std::array<PortLibraryTable, 3> m_tables{};
     std::array<void *, 3> m_handles{};
     bool m_comOpen = false;
+    QString m_comDescriptor; // the serial descriptor the COM-open flag stands for
     bool m_heldOpen = false;
+    PortSet m_heldSet = PortSet::TSPL; // the library whose port OpenHeldPort opened
 };
 
 } // namespace lu::comm
