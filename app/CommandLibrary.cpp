@@ -88,6 +88,7 @@ bool CommandLibrary::load()
 {
     Library &l = lib();
     l.fn.fill(nullptr);
+    l.lib.unload(); // a library kept from an earlier load (its file was gone at unload)
     if (!QFileInfo::exists(libraryPath()))
         return false;
     if (!l.lib.load(libraryPath()))

@@ -39,6 +39,7 @@ bool LanguageLibrary::load()
     l.setId = l.setFile = nullptr;
     l.get = nullptr;
     l.readIni = nullptr;
+    l.lib.unload(); // a library kept from an earlier load (its file was gone at unload)
     if (!QFileInfo::exists(libraryPath()) || !l.lib.load(libraryPath()))
         return false;
     l.init = l.lib.resolveAs<LangFn_Void>("LangInit");
