@@ -3,10 +3,6 @@
 
 namespace lu::comm {
 
-namespace {
-constexpr int32_t kEntryPointMissing = -1;
-}
-
 TDevLibraryPrt::TDevLibraryPrt(int32_t commandLanguage, PortSet set) : TDevBasePrt(commandLanguage), m_set(set) {}
 
 const PortLibraryTable &TDevLibraryPrt::table() const { return PrinterLib::instance().table(m_set); }
@@ -16,7 +12,7 @@ int32_t TDevLibraryPrt::portOpen(const QString &portDescriptor)
     if (!m_handle)
         return missingObjectResult;
     if (!table().PortOpen)
-        return kEntryPointMissing;
+        return kPortLibraryMissing;
     return table().PortOpen(m_handle, reinterpret_cast<const char16_t *>(portDescriptor.utf16()));
 }
 
@@ -34,7 +30,7 @@ int32_t TDevLibraryPrt::Write(const uint8_t *data, int32_t count)
 {
     if (!m_handle)
         return missingObjectResult;
-    return table().WriteData ? table().WriteData(m_handle, data, count) : kEntryPointMissing;
+    return table().WriteData ? table().WriteData(m_handle, data, count) : kPortLibraryMissing;
 }
 
 int32_t TDevLibraryPrt::Read(uint8_t *buffer, int32_t maxCount, int32_t *received)
@@ -43,7 +39,7 @@ int32_t TDevLibraryPrt::Read(uint8_t *buffer, int32_t maxCount, int32_t *receive
         *received = 0;
     if (!m_handle)
         return missingObjectResult;
-    return table().ReadData ? table().ReadData(m_handle, buffer, maxCount, received) : kEntryPointMissing;
+    return table().ReadData ? table().ReadData(m_handle, buffer, maxCount, received) : kPortLibraryMissing;
 }
 
 int32_t TDevLibraryPrt::ReadUntilEnd(uint8_t *buffer, int32_t reserved1, int32_t maxCount, int32_t reserved2,
@@ -54,7 +50,7 @@ int32_t TDevLibraryPrt::ReadUntilEnd(uint8_t *buffer, int32_t reserved1, int32_t
     if (!m_handle)
         return missingObjectResult;
     if (!table().ReadDataEOF)
-        return kEntryPointMissing;
+        return kPortLibraryMissing;
     return table().ReadDataEOF(m_handle, buffer, reserved1, maxCount, reserved2, endByte, received);
 }
 

@@ -4,8 +4,8 @@
 namespace lu::comm {
 
 // What the three language classes share: each talks to the port library of its set through the table the port
-// layer holds. Missing printer object: missingObjectResult without a library call; missing entry point: -1, as if
-// the library had reported a failure.
+// layer holds. Missing printer object: missingObjectResult without a library call; missing entry point:
+// kPortLibraryMissing, as if the library had reported a failure.
 class TDevLibraryPrt : public TDevBasePrt {
 public:
     void Close() override;
