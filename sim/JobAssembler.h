@@ -1,0 +1,43 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace lu::sim {
+
+// A finished print job: its decoded description and its bytes as received.
+struct Job {
+    QJsonObject info;
+    QByteArray bytes;
+};
+
+// Collects the text lines of a print job until the job's own end: PRINT for TSPL and CPCL, ^XZ for ZPL, P<n>
+// for EPL. Plain text for ESC printers (and CPCL line printing) has no end mark; it ends when the line goes
+// quiet, the connection closes or another kind of frame arrives.
+class JobAssembler {
+public:
+    // printerLang: the printer's own language, used for text that carries no job start of its own.
+    std::optional<Job> addLine(const QByteArray &line, const QString &printerLang);
+    // ESC control sequences inside an ESC text job.
+    void addBytes(const QByteArray &bytes, const QString &printerLang);
+    // Ends the pending job as it stands; reason tells why ("idle", "closed", "interrupted").
+    std::optional<Job> flush(const QString &reason);
+    bool pending() const { return !m_lines.isEmpty() || !m_bytes.isEmpty(); }
+    QString pendingLang() const { return m_lang; }
+
+    // Decodes one finished job: its lines, the texts it prints with their positions, the label size.
+    static QJsonObject describe(const QString &lang, const QList<QByteArray> &lines, const QByteArray &all,
+                                bool complete, const QString &reason);
+    static QString guessLanguage(const QByteArray &firstLine, const QString &printerLang, bool *plain);
+    static QString decodeText(const QByteArray &bytes);
+
+private:
+    QString m_lang;
+    bool m_plain = false;
+    QList<QByteArray> m_lines;
+    QByteArray m_bytes;
+};
+
+} // namespace lu::sim

@@ -1,0 +1,79 @@
+#pragma once
+#include "sim/FaultSet.h"
+#include "sim/FirmwareHandler.h"
+#include "sim/KeyValueHandler.h"
+#include "sim/PrinterState.h"
+#include "sim/QueryHandler.h"
+#include "sim/RfidHandler.h"
+#include "sim/SimOptions.h"
+#include "sim/TransferHandler.h"
+
+#include <QList>
+#include <QObject>
+#include <memory>
+
+namespace lu::sim {
+
+class Link;
+class Recorder;
+class Session;
+struct Exchange;
+
+// One simulated printer: its state, its transports, the handlers of each command family, the record and the
+// state file. Every connection (Session) hands its bytes to consume(); everything runs on the main thread.
+class Printer : public QObject {
+    Q_OBJECT
+public:
+    Printer(PrinterConfig config, PrinterState state, QObject *parent = nullptr);
+    ~Printer() override;
+
+    // Opens the record and the transports; lines gets one "LISTEN addr:port" or "PTY path" per transport.
+    bool start(QStringList *lines, QString *error);
+
+    PrinterState &state() { return m_state; }
+    TransferHandler &transfer() { return m_transfer; }
+    FirmwareHandler &firmware() { return m_firmware; }
+    RfidHandler &rfid() { return m_rfid; }
+    const PrinterConfig &config() const { return m_config; }
+
+    // Session side.
+    int consume(Session *session, const QByteArray &buf, bool flush);
+    void flushJob(Session *session, const QString &reason);
+    void recordOut(Session *session, const QJsonObject &record, const QByteArray &bytes);
+    void recordDropped(Session *session, const QJsonObject &record, const QByteArray &bytes);
+    void sessionClosed(Session *session);
+
+    // Handler side.
+    Exchange newExchange(Session *session, const QByteArray &bytes);
+    // Applies the faults, records the frame, rewrites the state file and sends (or withholds) the answer.
+    void finish(Exchange &ex);
+    // A line in the record that is no frame: a finished transfer, an aborted package, a stored file.
+    void note(Session *session, const QString &event, QJsonObject fields);
+    // A text answer as the printer sends it: the characters, then a NUL byte unless --text-end none.
+    QByteArray textAnswer(const QString &text) const;
+    void writeStateFile();
+    // Writes a stored file or the update image to --files-dir, when given.
+    void exportFile(const QString &name, const QByteArray &data);
+    void recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes);
+
+private:
+    void addLink(Link *link);
+    void abortTransferIfAny(Session *session, const QString &reason);
+    int handleFrame(Session *session, const QByteArray &buf, bool flush);
+
+    PrinterConfig m_config;
+    PrinterState m_state;
+    FaultSet m_faults;
+    std::shared_ptr<Recorder> m_recorder;
+    QList<Session *> m_sessions;
+    int m_nextSession = 1;
+    quint32 m_exchangeSeq = 0;
+
+    KeyValueHandler m_keyValue;
+    QueryHandler m_query;
+    TransferHandler m_transfer;
+    FirmwareHandler m_firmware;
+    RfidHandler m_rfid;
+};
+
+} // namespace lu::sim
