@@ -165,10 +165,15 @@ QString portLibraryCheck()
     }
     if (matched.isEmpty())
         return QString();
-    auto &ports = comm::PrinterLib::instance();
+    // The check uses a printer object of its own: the layer's TSPL object belongs to the printer selected just
+    // before, and destroying it here would leave every later open of that printer without an object (-6).
+    const comm::PortLibraryTable &tspl = comm::PrinterLib::instance().table(comm::PortSet::TSPL);
     const QString name = CommandLibrary::transformPrtMapModel(matched);
-    const int32_t r = ports.CreatePrinter(comm::PortSet::TSPL, name);
-    ports.ReleasePrinter(comm::PortSet::TSPL);
+    const std::u16string u16name(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
+    void *handle = nullptr;
+    const int32_t r = tspl.PrinterCreator ? tspl.PrinterCreator(&handle, u16name.c_str()) : comm::kNoPrinterObject;
+    if (handle && tspl.PrinterDestroy)
+        tspl.PrinterDestroy(&handle);
     return r == 0 ? QString() : QStringLiteral("TSPL ERR(CRT ERR)");
 }
 

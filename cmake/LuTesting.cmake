@@ -10,5 +10,5 @@ function(lu_add_qtest name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=;LU_BIN_DIR=${LU_BIN_DIR};LU_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 300)
   # Tests read the program folder that the build lays out.
-  add_dependencies(${name} lu_data)
+  add_dependencies(${name} lu_program_folder)
 endfunction()

@@ -36,8 +36,12 @@ TestProgramFolder::TestProgramFolder(bool copyShippedFiles, bool copyPrtDll)
         copyTree(binDir() + QStringLiteral("/icons"), path() + QStringLiteral("icons"));
         QFile::remove(path() + QStringLiteral("files/PrinterList.txt"));
     }
-    if (copyPrtDll)
+    if (copyPrtDll) {
         copyTree(binDir() + QStringLiteral("/PrtDll"), path() + QStringLiteral("PrtDll"));
+        // The port libraries sit in the program folder itself.
+        for (const QString &lib : QDir(binDir()).entryList({QStringLiteral("lib*_SDK.so")}, QDir::Files))
+            QFile::copy(binDir() + u'/' + lib, path() + lib);
+    }
     platform::setProgramFolder(path());
     m_previousDriveC = qgetenv("LABELUTILITY_DRIVE_C");
     qputenv("LABELUTILITY_DRIVE_C", m_drive.path().toLocal8Bit());

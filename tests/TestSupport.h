@@ -13,7 +13,7 @@ namespace lu::test {
 
 class TestProgramFolder {
 public:
-    // copyShippedFiles: copy build/bin/files, icons and PrtDll into the temporary program folder.
+    // copyShippedFiles: copy build/bin/files and icons; copyPrtDll: PrtDll/ and the port libraries lib*_SDK.so.
     explicit TestProgramFolder(bool copyShippedFiles = true, bool copyPrtDll = true);
     ~TestProgramFolder();
 

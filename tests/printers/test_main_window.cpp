@@ -1,0 +1,283 @@
+// The main window and the printer dialog, offscreen: button layout per model, list round trips through
+// PrinterList.txt, the connection test and the bytes each function sends to a printer on TCP loopback.
+#include "app/Startup.h"
+#include "app/mdlGlobal.h"
+#include "comm/mdlPrinterLib.h"
+#include "printers/FormMain_Label.h"
+#include "printers/FormPrinterManage_Label.h"
+#include "printers/PrinterFunctions.h"
+#include "tests/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace lu;
+using printers::T_frmMain_Label;
+
+namespace {
+// A printer on TCP loopback that takes everything and answers nothing; the bytes of each connection are kept.
+class LoopbackPrinter {
+public:
+    LoopbackPrinter() { server.listen(QHostAddress::LocalHost, 0); }
+    QString descriptor() const { return QStringLiteral("NET,127.0.0.1:%1").arg(server.serverPort()); }
+    // All bytes received so far, over every connection.
+    QByteArray received()
+    {
+        QCoreApplication::processEvents();
+        while (server.hasPendingConnections())
+            sockets.emplace_back(server.nextPendingConnection());
+        for (auto *s : sockets) {
+            s->waitForReadyRead(50);
+            data += s->readAll();
+        }
+        return data;
+    }
+    QTcpServer server;
+    std::vector<QTcpSocket *> sockets;
+    QByteArray data;
+};
+
+struct Tool {
+    explicit Tool(const QByteArray &printerList, const QStringList &args = {QStringLiteral("-EN")})
+    {
+        folder.writeFile("files/PrinterList.txt", printerList);
+        app::startup::askDebugQuestions();
+        app::startup::createHolders(args);
+        comm::PrinterLib::instance().reset();
+        comm::PrinterLib::instance().loadLibraries();
+        window = std::make_unique<T_frmMain_Label>(args);
+        window->show();
+    }
+    ~Tool() { window.reset(); }
+    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
+    QTreeWidget *list() { return window->findChild<QTreeWidget *>("lvPrinterList"); }
+    void select(int row)
+    {
+        list()->setCurrentItem(list()->topLevelItem(row));
+        window->lvPrinterListClick();
+    }
+    QStringList visibleFunctionButtons()
+    {
+        QStringList out;
+        for (auto *b : window->findChild<QGroupBox *>("gpbFunction")->findChildren<QPushButton *>())
+            if (b->isVisible())
+                out << b->objectName();
+        return out;
+    }
+    lu::test::TestProgramFolder folder;
+    std::unique_ptr<T_frmMain_Label> window;
+};
+
+// Runs f on the next modal dialog once it is shown.
+void onModal(std::function<void(QWidget *)> f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget *w = QApplication::activeModalWidget();
+        QTRY_VERIFY(w = QApplication::activeModalWidget());
+        f(w);
+    });
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layoutPerModel_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("Spruce S400") << "Spruce S400"
+                                     << QStringList{"btnPrinterInformation", "btnPrintText", "btnPrintConfigInfo",
+                                                    "btnStartLearn", "btnFrontLearn", "btnParameterSetting",
+                                                    "btnFactorySetting", "Button2", "Button1", "btnCommandTest",
+                                                    "Button4", "btnAdvancedSettings"};
+        QTest::newRow("Pine: no label learning") << "Pine"
+                                                 << QStringList{"btnPrinterInformation", "btnPrintText",
+                                                                "btnPrintConfigInfo", "btnParameterSetting",
+                                                                "btnFactorySetting"};
+        QTest::newRow("Acacia A400S: scan test") << "Acacia A400S"
+                                                 << QStringList{"btnPrinterInformation", "btnPrintText",
+                                                                "btnPrintConfigInfo", "btnStartLearn",
+                                                                "btnParameterSetting", "btnFactorySetting",
+                                                                "btnScanTest"};
+        QTest::newRow("Juniper J310RF: RFID") << "Juniper J310RF" << QStringList{};
+    }
+    void layoutPerModel()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, buttons);
+        Tool tool((model + "|USB|USB\r\n").toUtf8());
+        const auto layout = printers::functions::buttonLayout(false);
+        if (!buttons.isEmpty())
+            QCOMPARE(layout.placed, buttons);
+        else
+            QVERIFY(layout.placed.contains("btnRfidSet"));
+        QCOMPARE(tool.visibleFunctionButtons().size(), layout.placed.size());
+        // Two columns, row by row, 60 pixels apart; the group box holds the last (possibly half) row.
+        for (int n = 0; n < layout.placed.size(); ++n) {
+            auto *b = tool.button(layout.placed[n].toLatin1());
+            QCOMPARE(b->pos(), QPoint(n % 2 == 0 ? 33 : 66 + b->width(), (n / 2) * 60 + 25));
+        }
+        const int rows = (layout.placed.size() + 1) / 2;
+        QCOMPARE(tool.window->findChild<QGroupBox *>("gpbFunction")->height(), rows * 60 + 30);
+        QCOMPARE(tool.window->height(), rows * 60 + 185 + 30 + 80);
+        QVERIFY(tool.button("btnDFU")->isVisible());
+        QVERIFY(!tool.button("btnMore")->isVisible());
+    }
+
+    void comPrinterHasNoFirmwareButton()
+    {
+        Tool tool("Spruce S300|USB|USB\r\nSpruce S300|COM|COM3,BAUDRATE_9600\r\n");
+        tool.select(1);
+        QVERIFY(!tool.button("btnDFU")->isVisible());
+        tool.select(0);
+        QVERIFY(tool.button("btnDFU")->isVisible());
+        QCOMPARE(tool.window->rememberedRow(), 0);
+    }
+
+    void addModifyDeleteRoundTrip()
+    {
+        Tool tool("Spruce S300|USB|USB\r\n");
+        QVERIFY(!tool.button("btnDeletePrinter")->isEnabled());
+
+        onModal([](QWidget *dlg) {
+            auto *kind = dlg->findChild<QComboBox *>("cmbPortType");
+            kind->setCurrentText("NET");
+            QMetaObject::invokeMethod(kind, "activated", Q_ARG(int, kind->currentIndex()));
+            QCOMPARE(dlg->findChild<QLineEdit *>("txtIPAddress")->text(), QString("192.168.0.33"));
+            dlg->findChild<QComboBox *>("cmbPrinterName")->setCurrentText("Pine P200");
+            dlg->findChild<QLineEdit *>("txtIPAddress")->setText("10.1.2.3");
+            dlg->findChild<QPushButton *>("btnOK")->click();
+        });
+        tool.button("btnAddPrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"),
+                 QByteArray("Spruce S300|USB|USB\r\nPine P200|NET|NET,10.1.2.3\r\n"));
+        QCOMPARE(tool.window->rememberedRow(), 1); // the new printer is selected
+        QVERIFY(tool.button("btnDeletePrinter")->isEnabled());
+
+        // Modify without touching anything keeps the record.
+        onModal([](QWidget *dlg) {
+            QCOMPARE(dlg->findChild<QLineEdit *>("txtIPAddress")->text(), QString("10.1.2.3"));
+            dlg->findChild<QPushButton *>("btnOK")->click();
+        });
+        tool.button("btnModifyPrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"),
+                 QByteArray("Spruce S300|USB|USB\r\nPine P200|NET|NET,10.1.2.3\r\n"));
+
+        // Delete the last row: the file starts with an empty line and the new last row is selected.
+        tool.folder.messages().queueAnswer(true);
+        tool.button("btnDeletePrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"), QByteArray("\r\nSpruce S300|USB|USB\r\n"));
+        QCOMPARE(tool.list()->topLevelItemCount(), 1);
+        QCOMPARE(tool.window->rememberedRow(), 0);
+        QVERIFY(!tool.button("btnDeletePrinter")->isEnabled());
+    }
+
+    void defaultRecordWhenListIsMissing()
+    {
+        Tool tool("\r\n   \r\n");
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"), QByteArray("Spruce S300|USB|USB\r\n"));
+        QCOMPARE(tool.list()->topLevelItemCount(), 1);
+    }
+
+    void connectionTest()
+    {
+        LoopbackPrinter printer;
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        Tool tool(QStringLiteral("Spruce S300|NET|%1\r\nSpruce S300|NET|NET,127.0.0.1:%2\r\n")
+                      .arg(printer.descriptor())
+                      .arg(closedPort)
+                      .toUtf8());
+        tool.folder.messages().clear();
+        tool.button("btnConnectTest")->click();
+        QVERIFY2(tool.folder.messages().entries().last().kind == platform::MessageService::Kind::Information, qPrintable(tool.folder.messages().texts().join("|")));
+        tool.select(1);
+        tool.button("btnConnectTest")->click();
+        const auto last = tool.folder.messages().entries().last();
+        QCOMPARE(last.kind, platform::MessageService::Kind::Error);
+        QVERIFY2(QRegularExpression(".+:-\\d+$").match(last.text).hasMatch(), qPrintable(last.text));
+    }
+
+    void functionBytes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("config page, permission 2") << "Willow W200" << "btnPrintConfigInfo" << false
+                                                   << QByteArray("SELFTEST\r\n");
+        QTest::newRow("config page, ESC") << "Pine P200" << "btnPrintConfigInfo" << false
+                                          << QByteArray("\x1D\x28\x41\x02\x00\x00\x02", 7);
+        QTest::newRow("config page, TSPL self-test") << "Hazel" << "btnPrintConfigInfo" << false
+                                                     << QByteArray("SELFTEST\r\n");
+        QTest::newRow("label learning") << "Spruce S300" << "btnStartLearn" << false << QByteArray("ZZZLEARN\r\n");
+        QTest::newRow("module test, TSPL") << "Spruce S300" << "btnModelTest" << false
+                                           << QByteArray("ZZZDENSITYTST\r\n");
+        QTest::newRow("module test, ESC") << "Pine P200" << "btnModelTest" << false << QByteArray("\x12\x56", 2);
+        QTest::newRow("factory reset, bytes") << "Spruce S300" << "btnFactorySetting" << true
+                                              << QByteArray("\x1B\x21\x52", 3);
+        QTest::newRow("factory reset, key command") << "Spruce S400" << "btnFactorySetting" << true
+                                                    << QByteArray("\x1B\x1C& V1 do \"factory_default\"\r\n");
+        QTest::newRow("factory reset cancelled") << "Spruce S300" << "btnFactorySetting" << false << QByteArray();
+        QTest::newRow("front learning confirmed") << "Spruce S400" << "btnFrontLearn" << true
+                                                  << QByteArray("\x1B\x1C& V1 getval \"front_ad\"\r\n");
+    }
+    void functionBytes()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(bool, answerYes);
+        QFETCH(QByteArray, bytes);
+        LoopbackPrinter printer;
+        Tool tool((model + "|NET|" + printer.descriptor() + "\r\n").toUtf8());
+        tool.folder.messages().clear();
+        tool.folder.messages().queueAnswer(answerYes);
+        tool.button(button.toLatin1())->click();
+        QTRY_COMPARE(printer.received(), bytes);
+        for (const auto &e : tool.folder.messages().entries())
+            QVERIFY2(e.kind != platform::MessageService::Kind::Error, qPrintable(e.text));
+    }
+
+    void settingsWindowChoice_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Larch L200") << "Larch L200" << 1;
+        QTest::newRow("Pine") << "Pine" << 2;
+        QTest::newRow("Sugar Maple via trailing-only lists is 13") << "Sugar Maple M200" << 13;
+        QTest::newRow("Spruce S400 Plus uses its base model") << "Spruce S400 Plus" << 18;
+    }
+    void settingsWindowChoice()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, type);
+        Tool tool((model + "|USB|USB\r\n").toUtf8());
+        QCOMPARE(printers::functions::settingsType(), type);
+        QCOMPARE(printers::functions::settingsWindowName(18, false), QString("T_frmParaSet_Spruce_Gannet"));
+        QCOMPARE(printers::functions::settingsWindowName(20, true), QString("T_frmParaSet_Maple"));
+    }
+
+    void windowIsLaidOutAndCaptioned()
+    {
+        Tool tool("Spruce S400|USB|USB\r\n");
+        QVERIFY(tool.window->windowTitle().startsWith("Label Utility") || !tool.window->windowTitle().isEmpty());
+        QVERIFY(!tool.button("btnAddPrinter")->text().isEmpty());
+        if (qEnvironmentVariableIsSet("LU_SCREENSHOT_DIR"))
+            tool.window->grab().save(qEnvironmentVariable("LU_SCREENSHOT_DIR") + "/main_window.png");
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
