@@ -47,7 +47,9 @@ public:
 };
 
 struct Tool {
-    explicit Tool(const QByteArray &printerList, const QStringList &args = {QStringLiteral("-EN")})
+    explicit Tool(const QByteArray &printerList, const QStringList &args = {QStringLiteral("-EN")},
+                  bool withPrtDll = true)
+        : folder(true, withPrtDll)
     {
         folder.writeFile("files/PrinterList.txt", printerList);
         app::startup::askDebugQuestions();
@@ -187,6 +189,15 @@ private Q_SLOTS:
         Tool tool("\r\n   \r\n");
         QCOMPARE(tool.folder.readFile("files/PrinterList.txt"), QByteArray("Spruce S300|USB|USB\r\n"));
         QCOMPARE(tool.list()->topLevelItemCount(), 1);
+    }
+
+    void startsWithoutRunTimeLibraries()
+    {
+        Tool tool("Spruce S400 Plus|USB|USB\r\nPine|USB|USB\r\n", {QStringLiteral("-EN")}, false);
+        QCOMPARE(tool.list()->topLevelItemCount(), 2);
+        // Without the command library the listed name is its own base model and every permission is 0.
+        QCOMPARE(app::state().baseModelName, QString("Spruce S400 Plus"));
+        QVERIFY(!tool.button("btnFactorySetting")->text().isEmpty()); // texts come from the language file
     }
 
     void connectionTest()
