@@ -236,21 +236,10 @@ void T_frmMain_Label::InitLanguage()
 
 void T_frmMain_Label::LoadPrinterList()
 {
-    QList<PrinterRecord> records = PrinterListFile::readRecords();
-    if (records.isEmpty()) {
-        const QStringList &models = app::state().modelList;
-        if (models.isEmpty()) {
-            msg().error(CommonTexts::titleError(),
-                        QStringLiteral("The printer list is empty and the model list has no model to propose."));
-        } else {
-            QString error;
-            if (!PrinterListFile::writeDefault(models.first(), &error))
-                msg().error(CommonTexts::titleError(), error);
-            records = PrinterListFile::readRecords();
-            if (records.isEmpty()) // the folder is read-only: show the default record all the same
-                records << PrinterRecord{models.first(), QStringLiteral("USB"), QStringLiteral("USB")};
-        }
-    }
+    QString error;
+    const QList<PrinterRecord> records = PrinterListFile::loadWithDefault(app::state().modelList, &error);
+    if (!error.isEmpty())
+        msg().error(CommonTexts::titleError(), error);
     m_loading = true;
     fillPrinterListView(m_lvPrinterList, records);
     m_loading = false;

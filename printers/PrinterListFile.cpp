@@ -53,6 +53,26 @@ QList<PrinterRecord> PrinterListFile::readRecords()
     return out;
 }
 
+QList<PrinterRecord> PrinterListFile::loadWithDefault(const QStringList &models, QString *error)
+{
+    if (error)
+        error->clear();
+    QList<PrinterRecord> records = readRecords();
+    if (!records.isEmpty())
+        return records;
+    if (models.isEmpty()) {
+        if (error)
+            *error = QCoreApplication::translate("PrinterListFile",
+                                                 "The printer list is empty and the model list has no model to propose.");
+        return records;
+    }
+    writeDefault(models.first(), error);
+    records = readRecords();
+    if (records.isEmpty()) // the folder is read-only: show the default record all the same
+        records << PrinterRecord{models.first(), QStringLiteral("USB"), QStringLiteral("USB")};
+    return records;
+}
+
 bool PrinterListFile::writeLines(const QStringList &lines, bool leadingEmptyLine, QString *error)
 {
     QByteArray bytes;

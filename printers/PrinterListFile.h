@@ -16,6 +16,10 @@ public:
     // The non-blank lines, untrimmed; a missing or unreadable file gives what could be read (nothing).
     static QStringList readLines();
     static QList<PrinterRecord> readRecords();
+    // The records as the main window loads them at start: a list without a record is replaced by the default
+    // record of the first model (and read again). When that cannot be written, the default record is returned all
+    // the same and *error tells why; with no model to propose the result is empty and *error says so.
+    static QList<PrinterRecord> loadWithDefault(const QStringList &models, QString *error = nullptr);
 
     // Each returns false and sets *error (the I/O error text) when the file could not be written; the file is
     // then left as it was.

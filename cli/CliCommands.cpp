@@ -1,0 +1,185 @@
+#include "cli/CliCommand.h"
+#include "app/CommonTexts.h"
+#include "app/mdlGlobal.h"
+#include "cli/CliMessageService.h"
+#include "cli/CliOutput.h"
+#include "cli/CliSession.h"
+#include "cli/RecordCheck.h"
+
+#include <unistd.h>
+
+namespace lu::cli {
+
+namespace {
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+QStringList opts(std::initializer_list<const char *> names)
+{
+    QStringList out;
+    for (const char *n : names)
+        out << QString::fromLatin1(n);
+    return out;
+}
+} // namespace
+
+const QList<CommandSpec> &commandSpecs()
+{
+    static const QList<CommandSpec> specs = {
+        {s("list"), QString(), s("the printers of PrinterList.txt: index, model, port kind, port descriptor"), 0, 0, {}, cmdList},
+        {s("models"), QString(), s("the model names a printer may have (the model list)"), 0, 0, {}, cmdModels},
+        {s("add"), s("MODEL KIND DESCRIPTOR"), s("appends a printer to the list"), 3, 3, {}, cmdAdd},
+        {s("modify"), s("N MODEL KIND DESCRIPTOR"), s("replaces printer N of the list"), 4, 4, {}, cmdModify},
+        {s("delete"), s("N"), s("removes printer N from the list (asks first)"), 1, 1, {}, cmdDelete},
+        {s("test"), QString(), s("connection test: opens and closes the printer's port"), 0, 0, {}, cmdTest},
+        {s("protocol"), QString(), s("protocol detection: the command language code and its name"), 0, 0, {}, cmdProtocol},
+        {s("version"), QString(), s("firmware version query (ZZZGETVERSION)"), 0, 0, {}, cmdVersion},
+        {s("config-page"), QString(), s("prints the configuration page"), 0, 0, {}, cmdFunction},
+        {s("learn"), QString(), s("label auto-learning"), 0, 0, {}, cmdFunction},
+        {s("front-learn"), QString(), s("front sensor learning (may ask first)"), 0, 0, {}, cmdFunction},
+        {s("module-test"), QString(), s("print module test"), 0, 0, {}, cmdFunction},
+        {s("factory-reset"), QString(), s("restores the factory settings (asks first)"), 0, 0, {}, cmdFunction},
+        {s("sensor-image"), QString(), s("prints the label sensor image"), 0, 0, {}, cmdFunction},
+        {s("do"), s("KEY [ARG [ARG]]"), s("key/value action: do \"KEY\" [\"ARG\" ...]"), 1, 3, {}, cmdDo},
+        {s("getval"), s("KEY"), s("reads a named setting: getval \"KEY\""), 1, 1, {}, cmdGetVal},
+        {s("setval"), s("KEY VALUE"), s("writes a named setting: setval \"KEY\" \"VALUE\""), 2, 2, {}, cmdSetVal},
+        {s("getkey"), s("NUMBER COUNT [--flag F]"), s("reads COUNT bytes of a numbered key, printed in hex"), 2, 2,
+         opts({"--flag"}), cmdGetKey},
+        {s("setkey"), s("NUMBER (--byte V | --word V | --text T --len N) [--flag F]"),
+         s("writes a numbered key"), 1, 1, opts({"--byte", "--word", "--text", "--len", "--flag"}), cmdSetKey},
+        {s("send"), s("(HEX ... | --text TEXT) [--read N]"), s("raw bytes to the printer; the answer in hex"), 0, -1,
+         opts({"--text", "--read"}), cmdSend},
+        {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
+         opts({"--out"}), cmdBlock},
+    };
+    return specs;
+}
+
+const CommandSpec *findCommand(const QString &name)
+{
+    for (const CommandSpec &spec : commandSpecs())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+QString usageLine(const QString &command)
+{
+    if (const CommandSpec *spec = command.isEmpty() ? nullptr : findCommand(command)) {
+        QString line = QStringLiteral("usage: labelutility-cli [--printer N | --model NAME --port DESCRIPTOR] "
+                                      "[--lang CODE] [--json] [--yes] ") +
+                       spec->name;
+        if (!spec->synopsis.isEmpty())
+            line += u' ' + spec->synopsis;
+        return line;
+    }
+    return QStringLiteral("usage: labelutility-cli [--printer N | --model NAME --port DESCRIPTOR] [--lang CODE] "
+                          "[--json] [--yes] COMMAND ...");
+}
+
+void CommandContext::usage(const QString &message) const { throw UsageError{message, spec.name}; }
+
+long long CommandContext::number(const QString &text, long long min, long long max, const QString &what) const
+{
+    return parseNumber(text, min, max, what, spec.name);
+}
+
+bool CommandContext::selectPrinter()
+{
+    if (!inv.model.isEmpty()) {
+        record = {inv.model, kindOfDescriptor(inv.port), inv.port};
+        const QString problem = recordProblem(record, app::state().modelList);
+        if (!problem.isEmpty())
+            usage(QStringLiteral("--model/--port: ") + problem);
+        printerIndex = -1;
+    } else {
+        const QList<printers::PrinterRecord> records = session.loadPrinterList();
+        const int index = inv.printer.value_or(0);
+        if (records.isEmpty())
+            return false; // the list could not be loaded; the error is shown
+        if (index >= records.size())
+            usage(QStringLiteral("there is no printer %1: the list holds %2 (0 to %3)")
+                      .arg(index)
+                      .arg(records.size())
+                      .arg(records.size() - 1));
+        printerIndex = index;
+        record = records.at(index);
+    }
+    return session.select(record);
+}
+
+int CommandContext::fail(const QString &text) const
+{
+    messages.error(app::CommonTexts::titleError(), text);
+    return kExitFailed;
+}
+
+QJsonObject CommandContext::result() const { return QJsonObject{{QStringLiteral("command"), spec.name}}; }
+
+int CommandContext::status(int ownStatus) const
+{
+    if (messages.errorCount() > 0 || !messages.unansweredQuestion().isEmpty() || messages.declined())
+        return kExitFailed;
+    return ownStatus;
+}
+
+namespace {
+int usageFailure(const CliOutput &out, const UsageError &e)
+{
+    out.error(QStringLiteral("labelutility-cli: ") + e.message);
+    out.error(usageLine(e.command));
+    out.error(QStringLiteral("Try 'labelutility-cli --help' for the commands and examples."));
+    return kExitUsage;
+}
+
+void checkShape(const Invocation &inv, const CommandSpec &spec)
+{
+    const int n = int(inv.args.size());
+    if (n < spec.minArgs)
+        throw UsageError{QStringLiteral("%1 needs more arguments").arg(spec.name), spec.name};
+    if (spec.maxArgs >= 0 && n > spec.maxArgs)
+        throw UsageError{QStringLiteral("%1 takes fewer arguments (\"%2\" is one too many)")
+                             .arg(spec.name, inv.args.at(spec.maxArgs)),
+                         spec.name};
+    for (auto it = inv.options.cbegin(); it != inv.options.cend(); ++it)
+        if (!spec.options.contains(it.key()))
+            throw UsageError{QStringLiteral("%1 has no option %2").arg(spec.name, it.key()), spec.name};
+}
+} // namespace
+
+int runCli(const QStringList &arguments)
+{
+    CliOutput out;
+    Invocation inv;
+    QString languageSwitch;
+    const CommandSpec *spec = nullptr;
+    try {
+        inv = parseArguments(arguments);
+        out.setJson(inv.json);
+        if (inv.help) {
+            out.plain(helpText());
+            return kExitOk;
+        }
+        if (inv.command.isEmpty())
+            throw UsageError{QStringLiteral("no command given"), QString()};
+        spec = findCommand(inv.command);
+        if (!spec)
+            throw UsageError{QStringLiteral("unknown command \"%1\"").arg(inv.command), QString()};
+        checkShape(inv, *spec);
+        if (!inv.lang.isEmpty())
+            languageSwitch = languageSwitchFor(inv.lang);
+    } catch (const UsageError &e) {
+        return usageFailure(out, e);
+    }
+
+    CliMessageService messages(out, inv.yes, isatty(STDIN_FILENO) != 0);
+    platform::ScopedMessageService installed(&messages);
+    CliSession session(messages, languageSwitch);
+    CommandContext ctx{inv, *spec, out, messages, session, -1, {}};
+    try {
+        return ctx.status(spec->run(ctx));
+    } catch (const UsageError &e) {
+        return usageFailure(out, e);
+    }
+}
+
+} // namespace lu::cli
