@@ -68,6 +68,19 @@ QStringList FileStorage::names(const QString &kind) const
     return out;
 }
 
+QJsonObject FileStorage::describeGrf(const QByteArray &data)
+{
+    // Row length in bytes, then the height in bands of 8 rows, both 16-bit little-endian; the rows follow.
+    const int rowBytes = readLe16(data, 0);
+    const int bands = readLe16(data, 2);
+    const qint64 expected = 4 + qint64(rowBytes) * 8 * bands;
+    return QJsonObject{{QStringLiteral("row_bytes"), rowBytes},
+                       {QStringLiteral("bands"), bands},
+                       {QStringLiteral("width_dots"), rowBytes * 8},
+                       {QStringLiteral("height_rows"), bands * 8},
+                       {QStringLiteral("size_ok"), expected == data.size()}};
+}
+
 QJsonArray FileStorage::toJson() const
 {
     QJsonArray arr;
@@ -79,6 +92,8 @@ QJsonArray FileStorage::toJson() const
             o.insert(QStringLiteral("crc32"), QString::number(crc32Standard(f.data), 16).toUpper());
             o.insert(QStringLiteral("head_hex"), toHex(f.data.left(32)));
         }
+        if (f.kind == QLatin1String("bitmaps") && f.data.size() >= 4)
+            o.insert(QStringLiteral("grf"), describeGrf(f.data));
         arr.append(o);
     }
     return arr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,8 @@ public:
     const QList<File> &files() const { return m_files; }
 
     QJsonArray toJson() const;
+    // The header of a GRF picture and whether the file's size matches it.
+    static QJsonObject describeGrf(const QByteArray &data);
 
 private:
     QString m_storageName;

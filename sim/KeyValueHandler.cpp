@@ -67,6 +67,24 @@ QStringList KeyValueHandler::tokens(const QString &rest, QList<bool> *quotedFlag
     return out;
 }
 
+QString KeyValueHandler::setValue(const QString &rest)
+{
+    // The value runs from the first quote after the key to the last quote of the body, quotes inside kept.
+    QString r = rest.trimmed();
+    int start = 0;
+    if (r.startsWith(QLatin1Char('"'))) {
+        start = r.indexOf(QLatin1Char('"'), 1) + 1;
+    } else {
+        start = r.indexOf(QLatin1Char(' '));
+    }
+    if (start <= 0)
+        return {};
+    QString v = r.mid(start).trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
 void KeyValueHandler::handleText(Session *session, const QByteArray &frame)
 {
     Exchange ex = m_printer.newExchange(session, frame);
@@ -87,7 +105,7 @@ void KeyValueHandler::handleText(Session *session, const QByteArray &frame)
     if (verb == QLatin1String("getval") && args.size() == 1) {
         handleGetVal(ex, args[0]);
     } else if (verb == QLatin1String("setval") && args.size() >= 2) {
-        handleSetVal(ex, args[0], args.mid(1).join(QLatin1Char(' ')));
+        handleSetVal(ex, args[0], setValue(body.mid(blank + 1)));
     } else if (verb == QLatin1String("do") && !args.isEmpty()) {
         handleDo(ex, args);
     } else {

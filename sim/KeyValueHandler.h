@@ -20,6 +20,8 @@ public:
     // Splits a frame body after its verb into tokens; quoted tokens lose their quotes. quotedFlags tells which
     // tokens were quoted. The last quoted token runs to the last quote of the body, so a value may hold quotes.
     static QStringList tokens(const QString &rest, QList<bool> *quotedFlags);
+    // The value of a setval body after its verb: "KEY" "VALUE" gives VALUE, inner quotes kept.
+    static QString setValue(const QString &rest);
 
 private:
     void handleGetVal(Exchange &ex, const QString &key);

@@ -11,6 +11,8 @@ Options before the first --printer apply to every printer; each --printer starts
 On start it prints one line per transport and flushes: "LISTEN 127.0.0.1:<port>" or "PTY <path>".
 SIGUSR1 rewrites the state files now; SIGTERM and SIGINT end the simulator after recording what is pending.
 
+  --help                  this text.
+
 Transports (at least one per printer):
   --listen ADDR:PORT      TCP listener, e.g. 127.0.0.1:0 (0 picks a free port). Every connection talks to
                           the same printer state; the tool may connect and disconnect for every function.

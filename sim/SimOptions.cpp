@@ -312,6 +312,14 @@ QString applyArgs(PrinterConfig &c, const QStringList &args)
 
 } // namespace
 
+QStringList optionNames()
+{
+    QStringList names{QStringLiteral("--printer"), QStringLiteral("--help")};
+    for (const Option &o : options())
+        names << QLatin1String(o.name);
+    return names;
+}
+
 QByteArray unescape(const QString &text)
 {
     const QByteArray in = text.toUtf8();

@@ -72,8 +72,9 @@ struct ParsedCommandLine {
 // printer; each --printer starts a new printer. Without --printer there is one printer.
 ParsedCommandLine parseCommandLine(const QStringList &args);
 
-// The --help text.
+// The --help text, and the names of all options (for checking that the help names each of them).
 QString helpText();
+QStringList optionNames();
 
 // Expands \r, \n, \t, \\ and \xHH in a command-line text.
 QByteArray unescape(const QString &text);
