@@ -1,0 +1,43 @@
+#pragma once
+// Runs labelutility-cli of the build as a process in a temporary program folder (a copy of the shipped files, the
+// two run-time libraries and the port libraries), so the user's printer list is never touched.
+#include "tests/TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace lu::test {
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CliProcess {
+public:
+    CliProcess();
+
+    // Runs the CLI with the arguments; stdin is a pipe (no terminal) that gets `input` and is then closed.
+    CliResult run(const QStringList &arguments, const QByteArray &input = QByteArray()) const;
+
+    TestProgramFolder &folder() { return m_folder; }
+    QByteArray printerList() const { return m_folder.readFile(QStringLiteral("files/PrinterList.txt")); }
+    void setPrinterList(const QByteArray &content) const
+    {
+        m_folder.writeFile(QStringLiteral("files/PrinterList.txt"), content);
+    }
+
+private:
+    TestProgramFolder m_folder;
+};
+
+// Text of a key/value frame: 1B 1C, "& V1 ", the body, CR LF.
+QByteArray kvFrame(const QByteArray &body);
+// A numbered frame: 1B 1C "& V1 " verb CR LF, flag, key (little-endian), n, value bytes.
+QByteArray numberedFrame(const char *verb, uint8_t flag, uint16_t key, uint8_t n, const QByteArray &value = {});
+// "1B 1C 26": the simulator's record writes bytes so.
+QString hexOf(const QByteArray &bytes);
+
+} // namespace lu::test
