@@ -1,4 +1,5 @@
 // The feature table of the running tool, and the shipped model catalog it reads.
+#include "app/CommandLibrary.h"
 #include "app/TFTNVar.h"
 #include "app/mdlConst_FTNNo.h"
 #include "app/mdlGlobal.h"
@@ -297,6 +298,33 @@ private Q_SLOTS:
             spruce = spruce || m_cat.map.value("Map", k) == "Spruce";
         }
         QVERIFY(spruce);
+    }
+
+    // The shipped command library answers with the catalog's tables.
+    void catalogThroughTheCommandLibrary()
+    {
+        lu::test::TestProgramFolder folder(true, true);
+        if (!CommandLibrary::load())
+            QSKIP("PrtDll/PrtCommandsDll.so is not built");
+        bool changed = false;
+        QCOMPARE(CommandLibrary::transformPrtName("Spruce S400 Plus", &changed), QStringLiteral("Spruce S400"));
+        QVERIFY(changed);
+        CommandLibrary::transformPrtName("Spruce S300", &changed);
+        QVERIFY(!changed);
+        QCOMPARE(CommandLibrary::transformPrtMapModel("Tamarack"), QStringLiteral("Cypress"));
+        QCOMPARE(CommandLibrary::transformPrtMapModel("Spruce"), QStringLiteral("Spruce"));
+
+        TFTNVar t;
+        CommandLibrary::setPrinterBasName("Spruce S400");
+        t.reloadPermissions();
+        QCOMPARE(t.permissionValue("0304000001"), 1);
+        QCOMPARE(t.permissionValue("0302000001"), 1);
+        QCOMPARE(t.permissionValue("0301000001"), 0);
+        CommandLibrary::setPrinterBasName("Elm E100");
+        t.reloadPermissions();
+        QCOMPARE(t.permissionValue("0301000001"), 2);
+        QCOMPARE(t.permissionValue("0304000001"), 0);
+        CommandLibrary::unload();
     }
 };
 
