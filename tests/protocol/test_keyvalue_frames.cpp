@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTest::newRow("word 416=300") << BuildSetKeyWord(1, 416, 300) << setkey + hex("01A001022C01");
         QTest::newRow("byte, factory flag") << BuildSetKeyByte(0, 206, 2) << setkey + hex("00CE000102");
         QTest::newRow("getkey") << BuildGetKey(1, 208, 2) << getkey + hex("01D00002");
-        QTest::newRow("text padded") << BuildSetKeyText(1, 104, "Shop", 6) << setkey + hex("01680006") + "Shop" + hex("0000");
+        QTest::newRow("text padded") << BuildSetKeyText(1, 104, "Shop", 6)
+                                     << setkey + hex("01680006") + "Shop" + hex("0000");
         QTest::newRow("text cut to N") << BuildSetKeyText(1, 105, "123456", 4) << setkey + hex("01690004") + "1234";
         QTest::newRow("text lower") << BuildSetKeyText(1, 104, "AbC", 3, true) << setkey + hex("01680003") + "abc";
         QTest::newRow("text N=0") << BuildSetKeyText(1, 104, "x", 0) << setkey + hex("01680000");

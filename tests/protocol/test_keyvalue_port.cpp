@@ -103,7 +103,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QByteArray("tsc") << 0 << 0 << "tsc";
         QTest::newRow("NUL-studded") << QByteArray("o\0n\0\0!\0", 7) << 0 << 0 << "on!";
-        QTest::newRow("bytes kept as characters") << QByteArray("\xE9t\xE9") << 0 << 0 << QString::fromLatin1("\xE9t\xE9");
+        QTest::newRow("bytes kept as characters")
+            << QByteArray("\xE9t\xE9") << 0 << 0 << QString::fromLatin1("\xE9t\xE9");
         QTest::newRow("empty") << QByteArray() << 0 << 0 << "";
         QTest::newRow("read failed") << QByteArray("stale") << 0 << 3 << "";
         QTest::newRow("too late for 50 ms") << QByteArray("late") << 120 << 0 << "";

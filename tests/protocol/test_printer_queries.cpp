@@ -171,7 +171,9 @@ private Q_SLOTS:
         const QByteArray good = bytesOf(sampleBlock());
         QByteArray badMark = good;
         badMark[0] = 'y';
-        const QByteArray badMarkGoodSum = bytesOf(withChecksum(*reinterpret_cast<const ParameterBlock *>(badMark.data())));
+        ParameterBlock marked{};
+        std::copy(badMark.begin(), badMark.end(), marked.begin());
+        const QByteArray badMarkGoodSum = bytesOf(withChecksum(marked));
         QByteArray badSum = good;
         badSum[100] = char(badSum[100] + 1);
         QTest::newRow("one piece") << QList<QByteArray>{good} << 1 << "OK";
