@@ -287,6 +287,7 @@ private Q_SLOTS:
             QTest::newRow(command) << args << "Failed to open the port:-5";
         }
         QTest::newRow("in Japanese") << QStringList{"--lang", "JP", "test"} << "ポートを開けませんでした:-5";
+        QTest::newRow("language by code") << QStringList{"--lang=1041", "test"} << "ポートを開けませんでした:-5";
     }
     void portFailures()
     {
