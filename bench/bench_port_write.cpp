@@ -1,12 +1,12 @@
-// Writing 1 MiB through PrinterLib::WriteBytes (port layer + libTSPL_SDK.so) against a plain write of the same
-// bytes on the same kind of connection, over TCP loopback and over a pty opened as a serial port. The far end
+// Writing 1 MiB through PrinterLib::WriteBytes (port layer + libTSPL_SDK.so) against a plain blocking write of the
+// same bytes on the same kind of connection, over TCP loopback and over a pty opened as a serial port. The far end
 // drains in a thread. At the end the ratio layer/plain is printed per transport; the layer should stay within 10 %.
 //   bench_port_write [--benchmark_repetitions=N …]
 #include "comm/mdlPrinterLib.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +100,7 @@ struct DrainServer {
 
 struct PtyPair {
     int master = -1;
+    int keeper = -1; // keeps the slave side open: a master whose slave closes reads EIO and the drain would stop
     std::string slave;
     std::thread drainer;
     PtyPair()
@@ -108,6 +109,7 @@ struct PtyPair {
         ::grantpt(master);
         ::unlockpt(master);
         slave = ::ptsname(master);
+        keeper = ::open(slave.c_str(), O_RDONLY | O_NOCTTY);
         drainer = std::thread(drain, master);
     }
 };
@@ -115,85 +117,87 @@ struct PtyPair {
 DrainServer *g_server;
 PtyPair *g_pty;
 
-void BM_TcpLayer(benchmark::State &state)
+// Each iteration writes the payload once through the layer and once plainly, alternating which goes first, so
+// that both see the same load; the counters carry the two times and their ratio.
+template <typename Layer, typename Plain> void runInterleaved(benchmark::State &state, Layer layer, Plain plain)
+{
+    using Clock = std::chrono::steady_clock;
+    double layerUs = 0, plainUs = 0;
+    int64_t k = 0;
+    for (auto _ : state) {
+        for (int half = 0; half < 2; ++half) {
+            const bool useLayer = (half == 0) == (k % 2 == 0);
+            const auto t0 = Clock::now();
+            const bool ok = useLayer ? layer() : plain();
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (useLayer ? layerUs : plainUs) += us;
+            if (!ok)
+                state.SkipWithError("write failed");
+        }
+        ++k;
+    }
+    state.counters["layer_us"] = benchmark::Counter(layerUs, benchmark::Counter::kAvgIterations);
+    state.counters["plain_us"] = benchmark::Counter(plainUs, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = plainUs > 0 ? layerUs / plainUs : 0;
+    state.SetBytesProcessed(int64_t(state.iterations()) * 2 * kPayload);
+}
+
+void BM_Tcp(benchmark::State &state)
 {
     PrinterLib &lib = PrinterLib::instance();
-    const QString descriptor = QStringLiteral("NET,127.0.0.1:%1").arg(g_server->port);
-    if (lib.OpenPort(PortSet::TSPL, descriptor) != 0) {
+    if (lib.OpenPort(PortSet::TSPL, QStringLiteral("NET,127.0.0.1:%1").arg(g_server->port)) != 0) {
         state.SkipWithError("open failed");
         return;
     }
     g_server->acceptOne();
-    for (auto _ : state) {
-        if (lib.WriteBytes(PortSet::TSPL, payload()) != 0)
-            state.SkipWithError("write failed");
-    }
-    lib.ClosePort(PortSet::TSPL);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPayload);
-}
-
-void BM_TcpPlain(benchmark::State &state)
-{
     const int fd = g_server->connectPlain();
-    for (auto _ : state) {
-        if (!writeAllPlain(fd, payload().constData(), kPayload))
-            state.SkipWithError("write failed");
-    }
+    runInterleaved(
+        state, [&] { return lib.WriteBytes(PortSet::TSPL, payload()) == 0; },
+        [&] { return writeAllPlain(fd, payload().constData(), kPayload); });
     ::close(fd);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPayload);
+    lib.ClosePort(PortSet::TSPL);
 }
 
-void BM_PtyLayer(benchmark::State &state)
+void BM_Pty(benchmark::State &state)
 {
     PrinterLib &lib = PrinterLib::instance();
     if (lib.OpenPort(PortSet::TSPL, QStringLiteral("COM7,BAUDRATE_115200")) != 0) {
         state.SkipWithError("open failed");
         return;
     }
-    for (auto _ : state) {
-        if (lib.WriteBytes(PortSet::TSPL, payload()) != 0)
-            state.SkipWithError("write failed");
-    }
-    lib.ClosePort(PortSet::TSPL);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPayload);
-}
-
-void BM_PtyPlain(benchmark::State &state)
-{
+    // The plain writer: the same slave, blocking, raw.
     const int fd = ::open(g_pty->slave.c_str(), O_RDWR | O_NOCTTY);
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::cfsetspeed(&t, B115200);
-    ::tcsetattr(fd, TCSANOW, &t);
-    for (auto _ : state) {
-        if (!writeAllPlain(fd, payload().constData(), kPayload))
-            state.SkipWithError("write failed");
-    }
+    runInterleaved(
+        state, [&] { return lib.WriteBytes(PortSet::TSPL, payload()) == 0; },
+        [&] { return writeAllPlain(fd, payload().constData(), kPayload); });
     ::close(fd);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPayload);
+    lib.ClosePort(PortSet::TSPL);
 }
 
-BENCHMARK(BM_TcpLayer)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_TcpPlain)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PtyLayer)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PtyPlain)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Tcp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Pty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// Prints as usual and keeps each benchmark's time (the median when repeated) for the ratios.
+// Prints as usual and keeps each benchmark's ratio (the median when repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, double> ratios;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
+            const auto it = r.counters.find("ratio");
+            if (it == r.counters.end())
+                continue;
             const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Iteration && !times.count(name + "#median"))
-                times[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration && !m_median.count(name))
+                ratios[name] = it->second.value;
             else if (r.aggregate_name == "median")
-                times[name + "#median"] = times[name] = r.GetAdjustedRealTime();
+                m_median[name] = ratios[name] = it->second.value;
         }
     }
+
+private:
+    std::map<std::string, double> m_median;
 };
 
 } // namespace
@@ -223,13 +227,8 @@ int main(int argc, char **argv)
     lib.ReleasePrinter(PortSet::TSPL);
     ::unlink(map.c_str());
 
-    for (const char *transport : {"Tcp", "Pty"}) {
-        const std::string layer = std::string("BM_") + transport + "Layer", plain = std::string("BM_") + transport + "Plain";
-        if (reporter.times.count(layer) && reporter.times.count(plain) && reporter.times[plain] > 0) {
-            const double ratio = reporter.times[layer] / reporter.times[plain];
-            std::printf("ratio %s layer/plain: %.3f (%s)\n", transport, ratio, ratio <= 1.10 ? "within 10 %" : "OVER 10 %");
-        }
-    }
+    for (const auto &[name, ratio] : reporter.ratios)
+        std::printf("%s: layer/plain = %.3f (%s)\n", name.c_str(), ratio, ratio <= 1.10 ? "within 10 %" : "OVER 10 %");
     std::fflush(stdout);
     // The drain threads end when their connections close; the process ends here.
     std::_Exit(0);

@@ -75,14 +75,17 @@ int32_t FdTransport::writeAll(const uint8_t *data, size_t count)
     while (done < count) {
         const ssize_t n = m_kind == Kind::Socket ? ::send(m_fd, data + done, count - done, MSG_NOSIGNAL)
                                                  : ::write(m_fd, data + done, count - done);
-        if (n > 0) {
+        const bool partial = n > 0;
+        if (partial) {
             done += static_cast<size_t>(n);
+            if (done == count)
+                break;
+        } else if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-            // The device's queue is full: wait for room, but not forever.
+        // The device's queue is full (a short write says so too: no need to ask again for an EAGAIN). Wait for
+        // room, but not forever.
+        if (partial || n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
             pollfd p{m_fd, POLLOUT, 0};
             const int r = ::poll(&p, 1, kWriteStallMs);
             if (r == 0)
