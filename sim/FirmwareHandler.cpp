@@ -205,7 +205,7 @@ void FirmwareHandler::updatePacket(Session *session, const QByteArray &frame)
             s.update.image.clear(); // a new image starts
         s.update.image.append(payload);
         ++s.update.packets;
-        m_printer.exportFile(QStringLiteral("update.bin"), s.update.image);
+        m_printer.exportFile(QStringLiteral("update.bin"), payload, offset != 0);
     }
     ex.fields.insert(QStringLiteral("status"), status);
     QByteArray answer = QByteArray::fromHex("1B1C26");

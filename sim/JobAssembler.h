@@ -25,6 +25,7 @@ public:
     // Ends the pending job as it stands; reason tells why ("idle", "closed", "interrupted").
     std::optional<Job> flush(const QString &reason);
     bool pending() const { return !m_lines.isEmpty() || !m_bytes.isEmpty(); }
+    int pendingLines() const { return static_cast<int>(m_lines.size()); }
     QString pendingLang() const { return m_lang; }
 
     // Decodes one finished job: its lines, the texts it prints with their positions, the label size.

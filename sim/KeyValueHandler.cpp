@@ -16,16 +16,6 @@ namespace {
 const QStringList kStorageWords = {QStringLiteral("bitmaps"), QStringLiteral("labels"), QStringLiteral("autoform"),
                                    QStringLiteral("fonts")};
 
-QString langFromPpl(const QString &ppl, const QString &fallback)
-{
-    const QString p = ppl.toUpper();
-    if (p == QLatin1String("TSC") || p == QLatin1String("TSPL"))
-        return QStringLiteral("TSPL");
-    if (p == QLatin1String("ZPL") || p == QLatin1String("EPL") || p == QLatin1String("CPCL") || p == QLatin1String("ESC"))
-        return p;
-    return fallback;
-}
-
 } // namespace
 
 QStringList KeyValueHandler::tokens(const QString &rest, QList<bool> *quotedFlags)
@@ -202,7 +192,7 @@ void KeyValueHandler::handleSetVal(Exchange &ex, const QString &key, const QStri
     else if (key == QLatin1String("pack_length"))
         s.packLength = value.toUInt();
     if (key == QLatin1String("ppl"))
-        s.lang = langFromPpl(value, s.lang);
+        s.lang = languageForPpl(value, s.lang);
     if (key == QLatin1String("dpi"))
         s.dpi = value.toInt();
     s.values.insert(key, value);
@@ -275,7 +265,7 @@ void KeyValueHandler::handleDo(Exchange &ex, const QStringList &args)
             s.values = s.factoryValues;
             s.keys = s.factoryKeys;
             s.block = s.factoryBlock;
-            s.lang = langFromPpl(s.values.value(QStringLiteral("ppl")), s.lang);
+            s.lang = languageForPpl(s.values.value(QStringLiteral("ppl")), s.lang);
         }
     }
 }

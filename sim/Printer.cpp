@@ -9,6 +9,7 @@
 #include "sim/TcpTransport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -215,15 +216,31 @@ void Printer::writeStateFile()
     f.commit();
 }
 
-void Printer::exportFile(const QString &name, const QByteArray &data)
+void Printer::exportFile(const QString &name, const QByteArray &data, bool append)
 {
     if (m_config.filesDir.isEmpty())
         return;
-    QSaveFile f(QDir(m_config.filesDir).filePath(name));
+    const QString path = QDir(m_config.filesDir).filePath(name);
+    if (append) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write(data);
+        return;
+    }
+    QSaveFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
         f.write(data);
         f.commit();
     }
+}
+
+void Printer::shutdown()
+{
+    for (Session *s : std::as_const(m_sessions))
+        flushJob(s, QStringLiteral("exit"));
+    if (m_state.transfer.active && m_state.transfer.fontLibrary)
+        m_transfer.interrupt(nullptr, QStringLiteral("exit"));
+    note(nullptr, QStringLiteral("exit"), {});
 }
 
 void Printer::recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes)
@@ -245,6 +262,18 @@ void Printer::flushJob(Session *session, const QString &reason)
 {
     if (const auto job = session->jobs().flush(reason))
         recordJob(session, job->info, job->bytes);
+    updatePendingJobs();
+}
+
+void Printer::updatePendingJobs()
+{
+    int lines = 0;
+    for (Session *s : std::as_const(m_sessions))
+        lines += s->jobs().pendingLines();
+    if (lines != m_state.pendingJobLines) {
+        m_state.pendingJobLines = lines;
+        writeStateFile();
+    }
 }
 
 int Printer::consume(Session *session, const QByteArray &buf, bool flush)
@@ -296,6 +325,7 @@ int Printer::handleFrame(Session *session, const QByteArray &buf, bool flush)
             break;
         if (const auto job = session->jobs().addLine(bytes, m_state.lang))
             recordJob(session, job->info, job->bytes);
+        updatePendingJobs();
         break;
     case T::EscSequence:
         if (escPrinter) {

@@ -53,11 +53,14 @@ public:
     QByteArray textAnswer(const QString &text) const;
     void writeStateFile();
     // Writes a stored file or the update image to --files-dir, when given.
-    void exportFile(const QString &name, const QByteArray &data);
+    void exportFile(const QString &name, const QByteArray &data, bool append = false);
+    // Ends every connection's pending job and a font library in progress, and writes the state (at exit).
+    void shutdown();
     void recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes);
 
 private:
     void addLink(Link *link);
+    void updatePendingJobs();
     void abortTransferIfAny(Session *session, const QString &reason);
     int handleFrame(Session *session, const QByteArray &buf, bool flush);
 

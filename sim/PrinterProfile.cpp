@@ -84,6 +84,16 @@ QString pplFor(const QString &lang)
 
 } // namespace
 
+QString languageForPpl(const QString &ppl, const QString &fallback)
+{
+    const QString p = ppl.trimmed().toUpper();
+    if (p == QLatin1String("TSC") || p == QLatin1String("TSPL"))
+        return QStringLiteral("TSPL");
+    if (p == QLatin1String("ZPL") || p == QLatin1String("EPL") || p == QLatin1String("CPCL") || p == QLatin1String("ESC"))
+        return p;
+    return fallback;
+}
+
 int protocolCode(const QString &lang)
 {
     if (lang == QLatin1String("ESC"))
@@ -115,13 +125,8 @@ QString buildInitialState(const PrinterConfig &c, const QString &programDir, Pri
     QString lang = catalog.languageOf(c.model);
     if (lang.isEmpty())
         lang = QStringLiteral("TSPL");
-    if (c.ppl) {
-        const QString p = c.ppl->toUpper();
-        if (p == QLatin1String("TSC"))
-            lang = QStringLiteral("TSPL");
-        else if (p == QLatin1String("ZPL") || p == QLatin1String("EPL"))
-            lang = p;
-    }
+    if (c.ppl)
+        lang = languageForPpl(*c.ppl, lang);
     if (c.lang)
         lang = *c.lang;
     s->lang = lang;
@@ -187,6 +192,8 @@ QString buildInitialState(const PrinterConfig &c, const QString &programDir, Pri
             s->produceDate = kv.second;
         else
             s->values.insert(kv.first, kv.second);
+        if (kv.first == QLatin1String("ppl") && !c.lang)
+            s->lang = languageForPpl(kv.second, s->lang);
     }
 
     s->factoryValues = s->values;

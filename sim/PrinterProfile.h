@@ -10,5 +10,7 @@ QString buildInitialState(const PrinterConfig &config, const QString &programDir
 
 // The protocol code a printer answers to 1B 1B 08: 0 ESC, 1 TSPL, 3 CPCL, 4 ZPL, 5 EPL.
 int protocolCode(const QString &lang);
+// The command language a ppl answer stands for ("tsc" TSPL, "zpl", "epl", "cpcl", "esc"); fallback otherwise.
+QString languageForPpl(const QString &ppl, const QString &fallback);
 
 } // namespace lu::sim

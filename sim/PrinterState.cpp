@@ -119,6 +119,7 @@ QJsonObject PrinterState::toJson() const
     for (const QJsonObject &j : lastJobs)
         jobArr.append(j);
     o.insert(QStringLiteral("jobs"), jobArr);
+    o.insert(QStringLiteral("pending_job_lines"), pendingJobLines);
     o.insert(QStringLiteral("connections"), connections);
     o.insert(QStringLiteral("raw_frames"), rawFrames);
     return o;

@@ -84,6 +84,7 @@ struct PrinterState {
     QMap<QString, int> actions;  // do actions and main-window commands by name
     int jobs = 0;
     QList<QJsonObject> lastJobs; // the most recent jobs, oldest first
+    int pendingJobLines = 0; // lines of jobs still waiting for their end, over all connections
     int connections = 0;
     int rawFrames = 0;
 

@@ -55,6 +55,10 @@ void Session::process(bool flush)
 
 void Session::sendAnswer(const QByteArray &bytes, int delayMs, const QJsonObject &record)
 {
+    if (!m_open) {
+        m_printer->recordDropped(this, record, bytes);
+        return;
+    }
     const qint64 now = m_clock.elapsed();
     qint64 due = now + qMax(0, delayMs);
     if (!m_out.isEmpty())

@@ -82,8 +82,11 @@ int main(int argc, char **argv)
             return;
         for (lu::sim::Printer *p : std::as_const(printers))
             p->writeStateFile();
-        if (c == SIGTERM || c == SIGINT)
+        if (c == SIGTERM || c == SIGINT) {
+            for (lu::sim::Printer *p : std::as_const(printers))
+                p->shutdown();
             QCoreApplication::quit();
+        }
     });
     return QCoreApplication::exec();
 }

@@ -135,6 +135,23 @@ quint16 SimulatorProcess::port() const
 
 QString SimulatorProcess::ptyPath() const { return m_pty; }
 
+QString SimulatorProcess::writePortMap(int comNumber) const
+{
+    if (m_pty.isEmpty() || !m_dir)
+        return {};
+    const QString path = m_dir->filePath(QStringLiteral("PortMap.ini"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    f.write(QStringLiteral("[Ports]\r\nCOM%1=%2\r\n").arg(comNumber).arg(m_pty).toLocal8Bit());
+    return path;
+}
+
+QString SimulatorProcess::serialDescriptor(int comNumber, int baud)
+{
+    return QStringLiteral("COM%1,BAUDRATE_%2").arg(comNumber).arg(baud);
+}
+
 QString SimulatorProcess::recordPath() const { return m_dir ? m_dir->filePath(QStringLiteral("record.jsonl")) : QString(); }
 
 QString SimulatorProcess::statePath() const { return m_dir ? m_dir->filePath(QStringLiteral("state.json")) : QString(); }

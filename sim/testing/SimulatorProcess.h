@@ -56,6 +56,13 @@ public:
     quint16 port() const;       // 0 for a pty
     QString ptyPath() const;    // empty for TCP
 
+    // For a pty: the tool reaches serial ports by their COM names. writePortMap() writes a port map file
+    // (section [Ports], "COM<n>=<pty path>") into the simulator's temporary folder and returns its path; point the
+    // environment variable LABELUTILITY_PORTMAP at it (for the tool's process, or qputenv in the test) and use
+    // serialDescriptor(n) as the printer's port descriptor, "COM<n>,BAUDRATE_<baud>". Empty for TCP.
+    QString writePortMap(int comNumber = 9) const;
+    static QString serialDescriptor(int comNumber = 9, int baud = 9600);
+
     // What the printer received and answered, one object per JSON line (fields: "dir" in|out|note, "kind",
     // "hex", "conn", "seq", "ms" and the decoded fields of the kind, e.g. "key", "value", "status").
     QList<QJsonObject> records() const;

@@ -339,6 +339,9 @@ private Q_SLOTS:
         QCOMPARE(update["packets"].toInt(), 3);
         QCOMPARE(update["crc32"].toString(), QString::number(crc32Standard(image), 16).toUpper());
         QCOMPARE(sim.records("in", "ota-packet")[2]["offset"].toInt(), 4096); // [0] was the early one
+        QFile exported(sim.filesDir() + "/update.bin");
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(), image);
 
         // A wrong offset and a packet above the packet length are refused.
         QCOMPARE(u.ask(updatePacket(5, "x", crc32UpdatePacket("x")), 8)[7], char(2));

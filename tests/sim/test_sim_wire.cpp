@@ -61,6 +61,8 @@ private Q_SLOTS:
                              << QByteArray::fromHex("020A07");
         QTest::newRow("unknown model") << "Nobody N0" << QStringList() << "TSPL" << QByteArray("tsc") << -1
                                        << QByteArray::fromHex("010000");
+        QTest::newRow("ppl by --set") << "Tess T1" << QStringList{"--set", "ppl=epl"} << "EPL" << QByteArray("epl")
+                                      << -1 << QByteArray::fromHex("01000000");
         QTest::newRow("options override") << "Esko E1" << QStringList{"--lang", "EPL", "--protocol-query", "on"}
                                           << "EPL" << QByteArray("epl") << 5 << QByteArray::fromHex("010000");
     }
@@ -320,6 +322,10 @@ private Q_SLOTS:
                  qPrintable(sim.errorString()));
         QCOMPARE(sim.portKind(), "COM");
         QCOMPARE(sim.descriptor(), sim.ptyPath());
+        QFile map(sim.writePortMap(4));
+        QVERIFY(map.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(map.readAll()), "[Ports]\r\nCOM4=" + sim.ptyPath() + "\r\n");
+        QCOMPARE(SimulatorProcess::serialDescriptor(4, 115200), "COM4,BAUDRATE_115200");
         for (int round = 0; round < 2; ++round) { // the tool opens and closes the port for every function
             const int fd = ::open(qPrintable(sim.ptyPath()), O_RDWR | O_NOCTTY);
             QVERIFY(fd >= 0);
@@ -382,6 +388,24 @@ private Q_SLOTS:
         QCOMPARE(job["lang"].toString(), "ESC");
         QCOMPARE(job["lines"].toArray(), QJsonArray({"hello", "world"}));
         QCOMPARE(sim.state()["actions"].toObject()["print-first"].toInt(), 1);
+    }
+
+    void pendingJobRecordedAtExit()
+    {
+        SimulatorProcess sim;
+        WireClient c;
+        QVERIFY(open(sim, c, "Tess T1"));
+        c.send("CLS\r\nSIZE 30 mm,30 mm\r\n");
+        QCOMPARE(c.getval("dpi"), QByteArray("203")); // not a job line: the job so far is recorded as interrupted
+        c.send("CLS\r\n");
+        QVERIFY(sim.waitForState([](const QJsonObject &s) { return s["pending_job_lines"].toInt() == 1; }));
+        sim.stop();
+        const auto jobs = sim.records("in", "job");
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0]["end"].toString(), "interrupted");
+        QCOMPARE(jobs[0]["lines"].toArray().size(), 2);
+        QVERIFY(!jobs[1]["complete"].toBool(true));
+        QCOMPARE(jobs[1]["end"].toString(), "exit");
     }
 
     void unknownBytesAreRecorded()
