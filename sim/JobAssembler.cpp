@@ -150,7 +150,8 @@ QJsonObject JobAssembler::describe(const QString &lang, const QList<QByteArray> 
     };
     if (lang == QLatin1String("TSPL")) {
         static const QRegularExpression text(
-            QStringLiteral("^TEXT\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*,\\s*\"([^\"]*)\"\\s*,[^,]*,[^,]*,[^,]*,\\s*\"(.*)\"\\s*$"));
+            QStringLiteral("^TEXT\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*,\\s*\"([^\"]*)\"\\s*,"
+                           "[^,]*,[^,]*,[^,]*,\\s*\"(.*)\"\\s*$"));
         static const QRegularExpression size(QStringLiteral("^SIZE\\s+(.*)$"));
         for (const QByteArray &l : lines) {
             const QString s = decodeText(chomp(l));
@@ -162,7 +163,8 @@ QJsonObject JobAssembler::describe(const QString &lang, const QList<QByteArray> 
                 job.insert(QStringLiteral("size"), sm.captured(1));
         }
     } else if (lang == QLatin1String("CPCL")) {
-        static const QRegularExpression text(QStringLiteral("^\\s*(?:TEXT|T)\\s+(\\S+)\\s+(\\S+)\\s+(-?\\d+)\\s+(-?\\d+) ?(.*)$"));
+        static const QRegularExpression text(
+            QStringLiteral("^\\s*(?:TEXT|T)\\s+(\\S+)\\s+(\\S+)\\s+(-?\\d+)\\s+(-?\\d+) ?(.*)$"));
         for (const QByteArray &l : lines) {
             const auto m = text.match(decodeText(chomp(l)));
             if (m.hasMatch())
@@ -189,7 +191,8 @@ QJsonObject JobAssembler::describe(const QString &lang, const QList<QByteArray> 
         if (lm.hasMatch())
             job.insert(QStringLiteral("label_length"), lm.captured(1).toInt());
     } else if (lang == QLatin1String("EPL")) {
-        static const QRegularExpression text(QStringLiteral("^A(-?\\d+),(-?\\d+),[^,]*,([^,]*),[^,]*,[^,]*,[^,]*,\"(.*)\"\\s*$"));
+        static const QRegularExpression text(
+            QStringLiteral("^A(-?\\d+),(-?\\d+),[^,]*,([^,]*),[^,]*,[^,]*,[^,]*,\"(.*)\"\\s*$"));
         for (const QByteArray &l : lines) {
             const auto m = text.match(decodeText(chomp(l)));
             if (m.hasMatch())

@@ -89,7 +89,9 @@ QString languageForPpl(const QString &ppl, const QString &fallback)
     const QString p = ppl.trimmed().toUpper();
     if (p == QLatin1String("TSC") || p == QLatin1String("TSPL"))
         return QStringLiteral("TSPL");
-    if (p == QLatin1String("ZPL") || p == QLatin1String("EPL") || p == QLatin1String("CPCL") || p == QLatin1String("ESC"))
+    static const QStringList others = {QStringLiteral("ZPL"), QStringLiteral("EPL"), QStringLiteral("CPCL"),
+                                       QStringLiteral("ESC")};
+    if (others.contains(p))
         return p;
     return fallback;
 }

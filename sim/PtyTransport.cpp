@@ -25,7 +25,8 @@ bool PtyTransport::open(QString *error)
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
-        *error = QStringLiteral("--pty: cannot create a pseudo terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("--pty: cannot create a pseudo terminal: %1")
+                     .arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     const char *name = ::ptsname(m_master);

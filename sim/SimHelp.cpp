@@ -4,7 +4,7 @@ namespace lu::sim {
 
 QString helpText()
 {
-    return QStringLiteral(R"(labelprinter-sim: a label printer on the other end of a TCP port or a pty, for tests and demos.
+    return QStringLiteral(R"(labelprinter-sim: simulated label printers on TCP ports or ptys, for tests and demos.
 
 Usage: labelprinter-sim [OPTIONS] [--printer OPTIONS]...
 Options before the first --printer apply to every printer; each --printer starts one more printer.

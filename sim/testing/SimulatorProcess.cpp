@@ -152,9 +152,15 @@ QString SimulatorProcess::serialDescriptor(int comNumber, int baud)
     return QStringLiteral("COM%1,BAUDRATE_%2").arg(comNumber).arg(baud);
 }
 
-QString SimulatorProcess::recordPath() const { return m_dir ? m_dir->filePath(QStringLiteral("record.jsonl")) : QString(); }
+QString SimulatorProcess::recordPath() const
+{
+    return m_dir ? m_dir->filePath(QStringLiteral("record.jsonl")) : QString();
+}
 
-QString SimulatorProcess::statePath() const { return m_dir ? m_dir->filePath(QStringLiteral("state.json")) : QString(); }
+QString SimulatorProcess::statePath() const
+{
+    return m_dir ? m_dir->filePath(QStringLiteral("state.json")) : QString();
+}
 
 QString SimulatorProcess::filesDir() const { return m_dir ? m_dir->filePath(QStringLiteral("files")) : QString(); }
 

@@ -207,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(status[18], char(0x02));
         // The production date goes out as its eight characters, no end byte; the next answer follows directly.
         c.send(kvFrame("getval \"factory_produce_time\""));
-        QCOMPARE(c.ask(kvFrame("getval \"pack_length\""), 12), QByteArray("20230401") + QByteArray::fromHex("00100000"));
+        QCOMPARE(c.ask(kvFrame("getval \"pack_length\""), 12),
+                 QByteArray("20230401") + QByteArray::fromHex("00100000"));
     }
 
     void mainWindowCommands()
@@ -218,7 +219,8 @@ private Q_SLOTS:
         c.send(kvFrame("setval \"density\" \"3\""));
         c.send("ZZZLEARN\r\nSELFTEST\r\nZZZDENSITYTST\r\n");
         c.send(QByteArray::fromHex("1256") + QByteArray::fromHex("1B1B04") + QByteArray::fromHex("1D284102000002"));
-        c.send(kvFrame("do \"calibrate_sensor\"") + kvFrame("do \"configguration_page\"") + kvFrame("do \"tph_test_page\""));
+        c.send(kvFrame("do \"calibrate_sensor\"") + kvFrame("do \"configguration_page\"")
+               + kvFrame("do \"tph_test_page\""));
         c.send("ZZZDFUMODE\r\n");
         c.send(QByteArray::fromHex("1B2152"));
         QCOMPARE(c.getval("density"), QByteArray("8")); // the factory reset restored it
@@ -357,7 +359,8 @@ private Q_SLOTS:
         SimulatorProcess sim;
         WireClient c;
         QVERIFY(open(sim, c, "Tess T1"));
-        c.send("CLS\r\nSIZE 30 mm,30 mm\r\nTEXT 10,10,\"0\",0,1,1,\"A\"\r\nTEXT 10,64,\"0\",0,1,1,\"B\"\r\nPRINT 1\r\n");
+        c.send("CLS\r\nSIZE 30 mm,30 mm\r\nTEXT 10,10,\"0\",0,1,1,\"A\"\r\n");
+        c.send("TEXT 10,64,\"0\",0,1,1,\"B\"\r\nPRINT 1\r\n");
         c.send("! 0 200 200 80 1\r\nTEXT 5 0 30 40 line\r\nPRINT\r\n");
         c.send("^XA\r\n^LL262\r\n^LH0,0\r\n^FO0,10^CI14^A@N,24,24,E:SIMSUN.TTF^FDz^FS\r\n^XZ\r\n");
         c.send("N\r\nA10,10,0,1,2,2,N,\"e\"\r\nP1\r\n");
