@@ -1,7 +1,7 @@
 // Writing 1 MiB through PrinterLib::WriteBytes (port layer + libTSPL_SDK.so) against a plain blocking write of the
 // same bytes on the same kind of connection, over TCP loopback and over a pty opened as a serial port. The far end
 // drains in a thread. At the end the ratio layer/plain is printed per transport; the layer should stay within 10 %.
-//   bench_port_write [--benchmark_repetitions=N …]
+//   bench_port_write   (7 repetitions of at least 1 s each; the ratios printed are the medians)
 #include "comm/mdlPrinterLib.h"
 
 #include <arpa/inet.h>
@@ -174,8 +174,8 @@ void BM_Pty(benchmark::State &state)
     lib.ClosePort(PortSet::TSPL);
 }
 
-BENCHMARK(BM_Tcp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_Pty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Tcp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Pty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // Prints as usual and keeps each benchmark's ratio (the median when repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
