@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace lu::sim {
 
@@ -123,7 +124,7 @@ void Printer::note(Session *session, const QString &event, QJsonObject fields)
             fields.insert(QStringLiteral("conn"), session->id());
         m_recorder->write(fields);
     }
-    writeStateFile();
+    markStateChanged();
 }
 
 void Printer::finish(Exchange &ex)
@@ -151,7 +152,7 @@ void Printer::finish(Exchange &ex)
             rec.insert(QStringLiteral("answered"), false);
         m_recorder->write(rec);
     }
-    writeStateFile();
+    markStateChanged();
 
     Session *session = ex.session.data();
     if (!session)
@@ -204,8 +205,28 @@ void Printer::recordDropped(Session *session, const QJsonObject &record, const Q
     }
 }
 
-void Printer::writeStateFile()
+void Printer::markStateChanged()
 {
+    m_stateDirty = true;
+    if (m_flushScheduled)
+        return;
+    // Many frames in one read (a burst of garbage, a firmware image) cost one write, made when the read is done.
+    m_flushScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_flushScheduled = false;
+        writeStateIfChanged();
+    });
+}
+
+void Printer::writeStateIfChanged()
+{
+    if (m_stateDirty)
+        writeStateNow();
+}
+
+void Printer::writeStateNow()
+{
+    m_stateDirty = false;
     if (m_config.state.isEmpty())
         return;
     QJsonObject o = m_state.toJson();
@@ -241,6 +262,7 @@ void Printer::shutdown()
     if (m_state.transfer.active && m_state.transfer.fontLibrary)
         m_transfer.interrupt(nullptr, QStringLiteral("exit"));
     note(nullptr, QStringLiteral("exit"), {});
+    writeStateNow();
 }
 
 void Printer::recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes)
@@ -272,7 +294,7 @@ void Printer::updatePendingJobs()
         lines += s->jobs().pendingLines();
     if (lines != m_state.pendingJobLines) {
         m_state.pendingJobLines = lines;
-        writeStateFile();
+        markStateChanged();
     }
 }
 

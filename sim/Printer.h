@@ -51,7 +51,11 @@ public:
     void note(Session *session, const QString &event, QJsonObject fields);
     // A text answer as the printer sends it: the characters, then a NUL byte unless --text-end none.
     QByteArray textAnswer(const QString &text) const;
-    void writeStateFile();
+    // The state file: marked changed after every exchange and written once the current read is handled, and
+    // always before an answer goes out, so that whoever has the answer finds the exchange in the state.
+    void markStateChanged();
+    void writeStateIfChanged();
+    void writeStateNow();
     // Writes a stored file or the update image to --files-dir, when given.
     void exportFile(const QString &name, const QByteArray &data, bool append = false);
     // Ends every connection's pending job and a font library in progress, and writes the state (at exit).
@@ -71,6 +75,8 @@ private:
     QList<Session *> m_sessions;
     int m_nextSession = 1;
     quint32 m_exchangeSeq = 0;
+    bool m_stateDirty = false;
+    bool m_flushScheduled = false;
 
     KeyValueHandler m_keyValue;
     QueryHandler m_query;

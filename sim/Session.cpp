@@ -105,6 +105,7 @@ void Session::pump()
             return;
         }
         m_printer->recordOut(this, p.record, p.bytes);
+        m_printer->writeStateIfChanged();
         m_link->send(p.bytes);
     }
 }

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "labelprinter-sim: %s\n", qPrintable(error));
             return 2;
         }
-        printer->writeStateFile();
+        printer->writeStateNow();
         printers.append(printer);
     }
     for (const QString &line : std::as_const(lines))
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         if (::read(g_signalPipe[0], &c, 1) != 1)
             return;
         for (lu::sim::Printer *p : std::as_const(printers))
-            p->writeStateFile();
+            p->writeStateNow();
         if (c == SIGTERM || c == SIGINT) {
             for (lu::sim::Printer *p : std::as_const(printers))
                 p->shutdown();

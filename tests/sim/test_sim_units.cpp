@@ -98,6 +98,27 @@ private Q_SLOTS:
         QCOMPARE(f.length, length);
     }
 
+    void frameReaderAlwaysProgresses()
+    {
+        // Whatever arrives, a flushed buffer always yields a frame of 1 to size bytes; an unflushed one may wait.
+        QRandomGenerator rng(20240115);
+        const QByteArray seeds[] = {QByteArray("\x1B\x1C& V1 "), QByteArray::fromHex("DDCCBBAA"),
+                                    QByteArray("ZZZCW "), QByteArray::fromHex("1D28"), QByteArray::fromHex("12")};
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray buf = seeds[rng.bounded(5)].left(rng.bounded(8));
+            const int extra = rng.bounded(40);
+            for (int i = 0; i < extra; ++i)
+                buf.append(static_cast<char>(rng.bounded(256)));
+            if (buf.isEmpty())
+                continue;
+            const Frame flushed = FrameReader::next(buf, true);
+            QVERIFY2(flushed.type != Frame::Type::NeedMore && flushed.length >= 1 && flushed.length <= buf.size(),
+                     qPrintable(toHex(buf)));
+            const Frame waiting = FrameReader::next(buf, false);
+            QVERIFY(waiting.length >= 0 && waiting.length <= buf.size());
+        }
+    }
+
     void keyValueTokens_data()
     {
         QTest::addColumn<QString>("rest");

@@ -424,6 +424,24 @@ private Q_SLOTS:
         QCOMPARE(sim.state()["raw_frames"].toInt(), 3);
     }
 
+    void survivesGarbage()
+    {
+        SimulatorProcess sim;
+        WireClient c;
+        QVERIFY(open(sim, c, "Esko E1", {"--stall-ms", "50", "--job-idle-ms", "50"}));
+        QRandomGenerator rng(7);
+        QByteArray junk(64 * 1024, '\0');
+        for (char &b : junk)
+            b = static_cast<char>(rng.bounded(256));
+        c.send(junk);
+        c.close();
+        QVERIFY(sim.waitForRecord([](const QJsonObject &r) { return r["kind"] == "disconnect"; }));
+        WireClient again;
+        QVERIFY(again.connectTo(sim.port()));
+        QCOMPARE(again.getval("ppl"), QByteArray("esc"));
+        QVERIFY(sim.isRunning());
+    }
+
     void rfid()
     {
         SimulatorProcess sim;
