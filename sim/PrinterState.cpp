@@ -31,7 +31,10 @@ QString PrinterState::versionText() const
 
 void PrinterState::addJob(const QJsonObject &job)
 {
-    ++jobs;
+    if (job.value(QStringLiteral("complete")).toBool())
+        ++jobs;
+    else
+        ++incompleteJobs;
     lastJobs.append(job);
     while (lastJobs.size() > kKeptJobs)
         lastJobs.removeFirst();
@@ -115,6 +118,7 @@ QJsonObject PrinterState::toJson() const
         act.insert(it.key(), it.value());
     o.insert(QStringLiteral("actions"), act);
     o.insert(QStringLiteral("jobs_count"), jobs);
+    o.insert(QStringLiteral("incomplete_jobs"), incompleteJobs);
     QJsonArray jobArr;
     for (const QJsonObject &j : lastJobs)
         jobArr.append(j);

@@ -82,7 +82,8 @@ struct PrinterState {
 
     QMap<QString, int> counters; // exchanges by kind
     QMap<QString, int> actions;  // do actions and main-window commands by name
-    int jobs = 0;
+    int jobs = 0;           // complete print jobs
+    int incompleteJobs = 0; // jobs cut short by another frame, a closed connection or the end
     QList<QJsonObject> lastJobs; // the most recent jobs, oldest first
     int pendingJobLines = 0; // lines of jobs still waiting for their end, over all connections
     int connections = 0;

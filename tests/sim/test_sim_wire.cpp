@@ -409,6 +409,8 @@ private Q_SLOTS:
         QCOMPARE(jobs[0]["lines"].toArray().size(), 2);
         QVERIFY(!jobs[1]["complete"].toBool(true));
         QCOMPARE(jobs[1]["end"].toString(), "exit");
+        QCOMPARE(sim.state()["jobs_count"].toInt(), 0);
+        QCOMPARE(sim.state()["incomplete_jobs"].toInt(), 2);
     }
 
     void unknownBytesAreRecorded()
