@@ -62,7 +62,8 @@ Record and state:
                           decoded fields, "hex" (bytes, two digits and a blank each), "conn", "seq", "ms".
                           Frames over 4096 bytes keep their first 4096 bytes in "hex" unless --record-full.
   --state FILE            JSON state rewritten after every exchange: key/value store, numbered keys,
-                          parameter block hex, storages and files, counters, actions, jobs (jobs_count: complete ones), transfer and
+                          parameter block hex, storages and files, counters, actions, the last jobs,
+                          jobs_count (complete jobs), incomplete_jobs, pending_job_lines, transfer and
                           update state.
   --files-dir DIR         write every stored file (and the BIN image as update.bin) into DIR.
 
