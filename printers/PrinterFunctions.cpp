@@ -29,14 +29,6 @@ const QString &model() { return app::state().baseModelName; }
 bool in(const char *key) { return featureTable().has(QString::fromLatin1(key), model()); }
 bool inTrailing(const char *key) { return featureTable().hasTrailing(QString::fromLatin1(key), model()); }
 
-// A key command released the printer object of its library; the next function creates it again.
-void ensurePrinterObject(PortSet set)
-{
-    PrinterLib &ports = PrinterLib::instance();
-    if (!ports.handle(set))
-        ports.CreatePrinter(set, app::state().portPrinterName);
-}
-
 // Raw bytes on the port the function opened (the TSPL set), then the port is closed.
 void sendRawAndClose(const QByteArray &bytes)
 {

@@ -59,11 +59,19 @@ void selectPrinter(const PrinterRecord &record)
     app::featureTable().reloadPermissions();
 }
 
+void ensurePrinterObject(PortSet set)
+{
+    PrinterLib &ports = PrinterLib::instance();
+    if (!ports.handle(set))
+        ports.CreatePrinter(set, app::state().portPrinterName);
+}
+
 bool isOpenResult(int32_t result) { return result == comm::kPortOk || result == comm::kPortAlreadyOpen; }
 
 int32_t connectionTest()
 {
     PrinterLib &ports = PrinterLib::instance();
+    ensurePrinterObject(PortSet::TSPL);
     const int32_t r = ports.OpenPort(PortSet::TSPL, ports.CurrentPort);
     auto &msg = platform::MessageService::instance();
     if (r != comm::kPortOk)

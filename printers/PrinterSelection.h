@@ -1,6 +1,7 @@
 #pragma once
 // What selecting a printer means outside the window: its working names, the command library's knowledge of
 // it, its permission values, the port the functions open. The main window and the CLI both call these.
+#include "comm/PortLibrary.h"
 #include "printers/PrinterRecord.h"
 
 #include <QString>
@@ -16,6 +17,10 @@ QString portPrinterNameFor(const QString &baseModel);
 // Steps 1 to 3 of a selection: working names (told to the command library), permission values, current port
 // and the device record's port kind.
 void selectPrinter(const PrinterRecord &record);
+
+// Creates the printer object of a port library for the selected printer when there is none: a key command
+// releases the object of its library, and the next function of the same selection must still reach the printer.
+void ensurePrinterObject(comm::PortSet set);
 
 // Result of opening the current port for a function: 0 or 5 count as open.
 bool isOpenResult(int32_t result);

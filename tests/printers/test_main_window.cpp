@@ -6,15 +6,16 @@
 #include "printers/FormMain_Label.h"
 #include "printers/FormPrinterManage_Label.h"
 #include "printers/PrinterFunctions.h"
+#include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,27 +25,14 @@ using namespace lu;
 using printers::T_frmMain_Label;
 
 namespace {
-// A printer on TCP loopback that takes everything and answers nothing; the bytes of each connection are kept.
-class LoopbackPrinter {
-public:
-    LoopbackPrinter() { server.listen(QHostAddress::LocalHost, 0); }
-    QString descriptor() const { return QStringLiteral("NET,127.0.0.1:%1").arg(server.serverPort()); }
-    // All bytes received so far, over every connection.
-    QByteArray received()
-    {
-        QCoreApplication::processEvents();
-        while (server.hasPendingConnections())
-            sockets.emplace_back(server.nextPendingConnection());
-        for (auto *s : sockets) {
-            s->waitForReadyRead(50);
-            data += s->readAll();
-        }
-        return data;
-    }
-    QTcpServer server;
-    std::vector<QTcpSocket *> sockets;
-    QByteArray data;
-};
+// Every byte the simulated printer received, in order.
+QByteArray receivedBySimulator(const lu::sim::SimulatorProcess &sim)
+{
+    QByteArray all;
+    for (const QJsonObject &r : sim.records("in", QString()))
+        all += QByteArray::fromHex(r["hex"].toString().toLatin1());
+    return all;
+}
 
 struct Tool {
     explicit Tool(const QByteArray &printerList, const QStringList &args = {QStringLiteral("-EN")},
@@ -202,7 +190,8 @@ private Q_SLOTS:
 
     void connectionTest()
     {
-        LoopbackPrinter printer;
+        lu::sim::SimulatorProcess printer;
+        QVERIFY2(printer.start("Spruce S300"), qPrintable(printer.errorString()));
         QTcpServer closed;
         closed.listen(QHostAddress::LocalHost, 0);
         const quint16 closedPort = closed.serverPort();
@@ -227,23 +216,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("answerYes");
         QTest::addColumn<QByteArray>("bytes");
+        const QByteArray kv = "\x1B\x1C& V1 ";
         QTest::newRow("config page, permission 2") << "Willow W200" << "btnPrintConfigInfo" << false
                                                    << QByteArray("SELFTEST\r\n");
         QTest::newRow("config page, ESC") << "Pine P200" << "btnPrintConfigInfo" << false
                                           << QByteArray("\x1D\x28\x41\x02\x00\x00\x02", 7);
         QTest::newRow("config page, TSPL self-test") << "Hazel" << "btnPrintConfigInfo" << false
                                                      << QByteArray("SELFTEST\r\n");
+        QTest::newRow("config page, key/value printer") << "White Oak O600" << "btnPrintConfigInfo" << false
+                                                        << kv + "getval \"ppl\"\r\n" + kv +
+                                                               "do \"configguration_page\"\r\n";
         QTest::newRow("label learning") << "Spruce S300" << "btnStartLearn" << false << QByteArray("ZZZLEARN\r\n");
+        QTest::newRow("label learning, CPCL key command") << "Oak O310BT" << "btnStartLearn" << false
+                                                          << kv + "do \"calibrate_sensor\"\r\n";
         QTest::newRow("module test, TSPL") << "Spruce S300" << "btnModelTest" << false
                                            << QByteArray("ZZZDENSITYTST\r\n");
         QTest::newRow("module test, ESC") << "Pine P200" << "btnModelTest" << false << QByteArray("\x12\x56", 2);
         QTest::newRow("factory reset, bytes") << "Spruce S300" << "btnFactorySetting" << true
                                               << QByteArray("\x1B\x21\x52", 3);
         QTest::newRow("factory reset, key command") << "Spruce S400" << "btnFactorySetting" << true
-                                                    << QByteArray("\x1B\x1C& V1 do \"factory_default\"\r\n");
+                                                    << kv + "do \"factory_default\"\r\n";
         QTest::newRow("factory reset cancelled") << "Spruce S300" << "btnFactorySetting" << false << QByteArray();
         QTest::newRow("front learning confirmed") << "Spruce S400" << "btnFrontLearn" << true
-                                                  << QByteArray("\x1B\x1C& V1 getval \"front_ad\"\r\n");
+                                                  << kv + "getval \"front_ad\"\r\n";
     }
     void functionBytes()
     {
@@ -251,12 +246,15 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(bool, answerYes);
         QFETCH(QByteArray, bytes);
-        LoopbackPrinter printer;
-        Tool tool((model + "|NET|" + printer.descriptor() + "\r\n").toUtf8());
+        lu::sim::SimulatorProcess sim;
+        QVERIFY2(sim.start(model), qPrintable(sim.errorString()));
+        Tool tool((model + "|NET|" + sim.descriptor() + "\r\n").toUtf8());
         tool.folder.messages().clear();
         tool.folder.messages().queueAnswer(answerYes);
         tool.button(button.toLatin1())->click();
-        QTRY_COMPARE(printer.received(), bytes);
+        // A second function on the same selection still reaches the printer (no printer object lost on the way).
+        tool.button("btnConnectTest")->click();
+        QTRY_COMPARE(receivedBySimulator(sim), bytes);
         for (const auto &e : tool.folder.messages().entries())
             QVERIFY2(e.kind != platform::MessageService::Kind::Error, qPrintable(e.text));
     }
