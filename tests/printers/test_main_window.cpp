@@ -216,29 +216,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("answerYes");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("simArgs"); // rows without it start the model's own profile
         const QByteArray kv = "\x1B\x1C& V1 ";
         QTest::newRow("config page, permission 2") << "Willow W200" << "btnPrintConfigInfo" << false
-                                                   << QByteArray("SELFTEST\r\n");
+                                                   << QByteArray("SELFTEST\r\n") << QStringList();
         QTest::newRow("config page, ESC") << "Pine P200" << "btnPrintConfigInfo" << false
-                                          << QByteArray("\x1D\x28\x41\x02\x00\x00\x02", 7);
+                                          << QByteArray("\x1D\x28\x41\x02\x00\x00\x02", 7) << QStringList();
         QTest::newRow("config page, TSPL self-test") << "Hazel" << "btnPrintConfigInfo" << false
-                                                     << QByteArray("SELFTEST\r\n");
+                                                     << QByteArray("SELFTEST\r\n") << QStringList();
         QTest::newRow("config page, key/value printer") << "White Oak O600" << "btnPrintConfigInfo" << false
                                                         << kv + "getval \"ppl\"\r\n" + kv +
-                                                               "do \"configguration_page\"\r\n";
-        QTest::newRow("label learning") << "Spruce S300" << "btnStartLearn" << false << QByteArray("ZZZLEARN\r\n");
+                                                               "do \"configguration_page\"\r\n" << QStringList();
+        QTest::newRow("label learning") << "Spruce S300" << "btnStartLearn" << false << QByteArray("ZZZLEARN\r\n") << QStringList();
         QTest::newRow("label learning, CPCL key command") << "Oak O310BT" << "btnStartLearn" << false
-                                                          << kv + "do \"calibrate_sensor\"\r\n";
+                                                          << kv + "do \"calibrate_sensor\"\r\n" << QStringList();
         QTest::newRow("module test, TSPL") << "Spruce S300" << "btnModelTest" << false
-                                           << QByteArray("ZZZDENSITYTST\r\n");
-        QTest::newRow("module test, ESC") << "Pine P200" << "btnModelTest" << false << QByteArray("\x12\x56", 2);
+                                           << QByteArray("ZZZDENSITYTST\r\n") << QStringList();
+        QTest::newRow("module test, ESC") << "Pine P200" << "btnModelTest" << false << QByteArray("\x12\x56", 2) << QStringList();
+        QTest::newRow("module test, other command") << "Sugar Maple M200" << "btnModelTest" << false
+                                                    << QByteArray("\x1B\x1B\x08\x1B\x1B\x04", 6) << QStringList{"--lang", "ESC"};
+        QTest::newRow("module test, key/value printer") << "Juniper J300" << "btnModelTest" << false
+                                                        << kv + "getval \"ppl\"\r\n" + kv + "do \"tph_test_page\"\r\n" << QStringList();
+        QTest::newRow("factory reset, Maple on ESC") << "Sugar Maple M200" << "btnFactorySetting" << true
+                                                     << QByteArray("\x1B\x1B\x08\x1B\x1B\x20", 6)
+                                                     << QStringList{"--lang", "ESC"};
+        QTest::newRow("firmware update mode") << "Spruce S300" << "btnDFU" << false << QByteArray("ZZZDFUMODE\r\n") << QStringList();
+        QTest::newRow("firmware update mode, Oak") << "Oak O310BT" << "btnDFU" << false
+                                                   << QByteArray("\x1D\x75\x55\xAA", 4) << QStringList();
         QTest::newRow("factory reset, bytes") << "Spruce S300" << "btnFactorySetting" << true
-                                              << QByteArray("\x1B\x21\x52", 3);
+                                              << QByteArray("\x1B\x21\x52", 3) << QStringList();
         QTest::newRow("factory reset, key command") << "Spruce S400" << "btnFactorySetting" << true
-                                                    << kv + "do \"factory_default\"\r\n";
-        QTest::newRow("factory reset cancelled") << "Spruce S300" << "btnFactorySetting" << false << QByteArray();
+                                                    << kv + "do \"factory_default\"\r\n" << QStringList();
+        QTest::newRow("factory reset cancelled") << "Spruce S300" << "btnFactorySetting" << false << QByteArray() << QStringList();
         QTest::newRow("front learning confirmed") << "Spruce S400" << "btnFrontLearn" << true
-                                                  << kv + "getval \"front_ad\"\r\n";
+                                                  << kv + "getval \"front_ad\"\r\n" << QStringList();
     }
     void functionBytes()
     {
@@ -246,8 +257,9 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(bool, answerYes);
         QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, simArgs);
         lu::sim::SimulatorProcess sim;
-        QVERIFY2(sim.start(model), qPrintable(sim.errorString()));
+        QVERIFY2(sim.start(model, simArgs), qPrintable(sim.errorString()));
         Tool tool((model + "|NET|" + sim.descriptor() + "\r\n").toUtf8());
         tool.folder.messages().clear();
         tool.folder.messages().queueAnswer(answerYes);
