@@ -68,11 +68,13 @@ void ensurePrinterObject(PortSet set)
 
 bool isOpenResult(int32_t result) { return result == comm::kPortOk || result == comm::kPortAlreadyOpen; }
 
-int32_t connectionTest()
+namespace {
+// Opens the port on the TSPL set and says how it went: anything but 0 (5 included) is the port error text, 0 the
+// _ConnectOK text. The port is closed in both cases.
+int32_t openAndReport(const QString &descriptor)
 {
     PrinterLib &ports = PrinterLib::instance();
-    ensurePrinterObject(PortSet::TSPL);
-    const int32_t r = ports.OpenPort(PortSet::TSPL, ports.CurrentPort);
+    const int32_t r = ports.OpenPort(PortSet::TSPL, descriptor);
     auto &msg = platform::MessageService::instance();
     if (r != comm::kPortOk)
         msg.error(CommonTexts::titleError(), PrinterLib::portErrorText(r));
@@ -81,26 +83,25 @@ int32_t connectionTest()
     ports.ClosePort(PortSet::TSPL);
     return r;
 }
+} // namespace
+
+int32_t connectionTest()
+{
+    ensurePrinterObject(PortSet::TSPL);
+    return openAndReport(PrinterLib::instance().CurrentPort);
+}
 
 int32_t connectionTestWithSettings(const QString &model, const QString &descriptor)
 {
     // The dialog takes the library's output whatever its flag (empty without the library).
     const QString base = app::CommandLibrary::transformPrtName(model.trimmed());
     const QString printerName = portPrinterNameFor(base);
-    PrinterLib &ports = PrinterLib::instance();
-    auto &msg = platform::MessageService::instance();
-    const int32_t created = ports.CreatePrinter(PortSet::TSPL, printerName);
+    const int32_t created = PrinterLib::instance().CreatePrinter(PortSet::TSPL, printerName);
     if (created != 0) {
-        msg.error(CommonTexts::titleError(), PrinterLib::createErrorText(created));
+        platform::MessageService::instance().error(CommonTexts::titleError(), PrinterLib::createErrorText(created));
         return created;
     }
-    const int32_t r = ports.OpenPort(PortSet::TSPL, descriptor);
-    if (r != comm::kPortOk)
-        msg.error(CommonTexts::titleError(), PrinterLib::portErrorText(r));
-    else
-        msg.information(CommonTexts::titleMessage(), CommonTexts::get(QStringLiteral("_ConnectOK")));
-    ports.ClosePort(PortSet::TSPL);
-    return r;
+    return openAndReport(descriptor);
 }
 
 } // namespace lu::printers
