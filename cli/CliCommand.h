@@ -22,7 +22,7 @@ constexpr int kExitUsage = 2;
 
 struct CommandContext {
     const Invocation &inv;
-    const CommandSpec &spec;
+    const CommandSpec &def;
     const CliOutput &out;
     CliMessageService &messages;
     CliSession &session;

@@ -56,31 +56,31 @@ const QList<CommandSpec> &commandSpecs()
 
 const CommandSpec *findCommand(const QString &name)
 {
-    for (const CommandSpec &spec : commandSpecs())
-        if (spec.name == name)
-            return &spec;
+    for (const CommandSpec &def : commandSpecs())
+        if (def.name == name)
+            return &def;
     return nullptr;
 }
 
 QString usageLine(const QString &command)
 {
-    if (const CommandSpec *spec = command.isEmpty() ? nullptr : findCommand(command)) {
+    if (const CommandSpec *def = command.isEmpty() ? nullptr : findCommand(command)) {
         QString line = QStringLiteral("usage: labelutility-cli [--printer N | --model NAME --port DESCRIPTOR] "
                                       "[--lang CODE] [--json] [--yes] ") +
-                       spec->name;
-        if (!spec->synopsis.isEmpty())
-            line += u' ' + spec->synopsis;
+                       def->name;
+        if (!def->synopsis.isEmpty())
+            line += u' ' + def->synopsis;
         return line;
     }
     return QStringLiteral("usage: labelutility-cli [--printer N | --model NAME --port DESCRIPTOR] [--lang CODE] "
                           "[--json] [--yes] COMMAND ...");
 }
 
-void CommandContext::usage(const QString &message) const { throw UsageError{message, spec.name}; }
+void CommandContext::usage(const QString &message) const { throw UsageError{message, def.name}; }
 
 long long CommandContext::number(const QString &text, long long min, long long max, const QString &what) const
 {
-    return parseNumber(text, min, max, what, spec.name);
+    return parseNumber(text, min, max, what, def.name);
 }
 
 bool CommandContext::selectPrinter()
@@ -113,7 +113,7 @@ int CommandContext::fail(const QString &text) const
     return kExitFailed;
 }
 
-QJsonObject CommandContext::result() const { return QJsonObject{{QStringLiteral("command"), spec.name}}; }
+QJsonObject CommandContext::result() const { return QJsonObject{{QStringLiteral("command"), def.name}}; }
 
 int CommandContext::status(int ownStatus) const
 {
@@ -131,18 +131,18 @@ int usageFailure(const CliOutput &out, const UsageError &e)
     return kExitUsage;
 }
 
-void checkShape(const Invocation &inv, const CommandSpec &spec)
+void checkShape(const Invocation &inv, const CommandSpec &def)
 {
     const int n = int(inv.args.size());
-    if (n < spec.minArgs)
-        throw UsageError{QStringLiteral("%1 needs more arguments").arg(spec.name), spec.name};
-    if (spec.maxArgs >= 0 && n > spec.maxArgs)
+    if (n < def.minArgs)
+        throw UsageError{QStringLiteral("%1 needs more arguments").arg(def.name), def.name};
+    if (def.maxArgs >= 0 && n > def.maxArgs)
         throw UsageError{QStringLiteral("%1 takes fewer arguments (\"%2\" is one too many)")
-                             .arg(spec.name, inv.args.at(spec.maxArgs)),
-                         spec.name};
+                             .arg(def.name, inv.args.at(def.maxArgs)),
+                         def.name};
     for (auto it = inv.options.cbegin(); it != inv.options.cend(); ++it)
-        if (!spec.options.contains(it.key()))
-            throw UsageError{QStringLiteral("%1 has no option %2").arg(spec.name, it.key()), spec.name};
+        if (!def.options.contains(it.key()))
+            throw UsageError{QStringLiteral("%1 has no option %2").arg(def.name, it.key()), def.name};
 }
 } // namespace
 
@@ -151,7 +151,7 @@ int runCli(const QStringList &arguments)
     CliOutput out;
     Invocation inv;
     QString languageSwitch;
-    const CommandSpec *spec = nullptr;
+    const CommandSpec *def = nullptr;
     try {
         inv = parseArguments(arguments);
         out.setJson(inv.json);
@@ -161,10 +161,10 @@ int runCli(const QStringList &arguments)
         }
         if (inv.command.isEmpty())
             throw UsageError{QStringLiteral("no command given"), QString()};
-        spec = findCommand(inv.command);
-        if (!spec)
+        def = findCommand(inv.command);
+        if (!def)
             throw UsageError{QStringLiteral("unknown command \"%1\"").arg(inv.command), QString()};
-        checkShape(inv, *spec);
+        checkShape(inv, *def);
         if (!inv.lang.isEmpty())
             languageSwitch = languageSwitchFor(inv.lang);
     } catch (const UsageError &e) {
@@ -174,9 +174,9 @@ int runCli(const QStringList &arguments)
     CliMessageService messages(out, inv.yes, isatty(STDIN_FILENO) != 0);
     platform::ScopedMessageService installed(&messages);
     CliSession session(messages, languageSwitch);
-    CommandContext ctx{inv, *spec, out, messages, session, -1, {}};
+    CommandContext ctx{inv, *def, out, messages, session, -1, {}};
     try {
-        return ctx.status(spec->run(ctx));
+        return ctx.status(def->run(ctx));
     } catch (const UsageError &e) {
         return usageFailure(out, e);
     }

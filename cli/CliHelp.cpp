@@ -26,12 +26,12 @@ QString helpText()
         "  --help, -h           this text\n"
         "\n"
         "Commands:\n");
-    for (const CommandSpec &spec : commandSpecs()) {
-        QString head = QStringLiteral("  ") + spec.name;
-        if (!spec.synopsis.isEmpty())
-            head += u' ' + spec.synopsis;
+    for (const CommandSpec &def : commandSpecs()) {
+        QString head = QStringLiteral("  ") + def.name;
+        if (!def.synopsis.isEmpty())
+            head += u' ' + def.synopsis;
         t += head + u'\n';
-        t += QStringLiteral("      ") + spec.summary + u'\n';
+        t += QStringLiteral("      ") + def.summary + u'\n';
     }
     t += QStringLiteral(
         "\n"

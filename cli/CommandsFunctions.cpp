@@ -116,14 +116,14 @@ int cmdVersion(CommandContext &ctx)
 
 int cmdFunction(CommandContext &ctx)
 {
-    const Function *f = findFunction(ctx.spec.name);
+    const Function *f = findFunction(ctx.def.name);
     if (!f || !ctx.selectPrinter())
         return kExitFailed;
     // Only what the main window offers this model: a button it does not place is no function of the model.
     const QString button = QString::fromLatin1(f->button);
     if (!button.isEmpty() && !functions::buttonLayout(app::isDebugMode()).placed.contains(button))
         return ctx.fail(QStringLiteral("The model %1 has no %2 function (the main window shows no %3 button for it).")
-                            .arg(app::state().rawModelName, ctx.spec.name, button));
+                            .arg(app::state().rawModelName, ctx.def.name, button));
     if (!functions::beginFunction())
         return kExitFailed;
     PrinterLib &ports = PrinterLib::instance();
