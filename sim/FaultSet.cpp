@@ -35,24 +35,24 @@ QString FaultSet::kindsHelp()
     return k.join(QStringLiteral(", "));
 }
 
-std::optional<Fault> FaultSet::parse(const QString &spec, QString *error)
+std::optional<Fault> FaultSet::parse(const QString &faultText, QString *error)
 {
-    const int eq = spec.indexOf(QLatin1Char('='));
+    const int eq = faultText.indexOf(QLatin1Char('='));
     if (eq <= 0) {
-        *error = QStringLiteral("fault '%1': expected KIND[:SELECTOR][@N]=ACTION[:ARG]").arg(spec);
+        *error = QStringLiteral("fault '%1': expected KIND[:SELECTOR][@N]=ACTION[:ARG]").arg(faultText);
         return std::nullopt;
     }
     Fault f;
-    f.spec = spec;
-    QString left = spec.left(eq);
-    const QString right = spec.mid(eq + 1);
+    f.faultText = faultText;
+    QString left = faultText.left(eq);
+    const QString right = faultText.mid(eq + 1);
 
     const int at = left.lastIndexOf(QLatin1Char('@'));
     if (at >= 0) {
         bool ok = false;
         f.occurrence = left.mid(at + 1).toInt(&ok);
         if (!ok || f.occurrence < 1) {
-            *error = QStringLiteral("fault '%1': @N needs a number from 1").arg(spec);
+            *error = QStringLiteral("fault '%1': @N needs a number from 1").arg(faultText);
             return std::nullopt;
         }
         left = left.left(at);
@@ -64,7 +64,7 @@ std::optional<Fault> FaultSet::parse(const QString &spec, QString *error)
     for (const char *k : kKinds)
         knownKind = knownKind || f.kind == QLatin1String(k);
     if (!knownKind) {
-        *error = QStringLiteral("fault '%1': unknown kind '%2' (kinds: %3)").arg(spec, f.kind, kindsHelp());
+        *error = QStringLiteral("fault '%1': unknown kind '%2' (kinds: %3)").arg(faultText, f.kind, kindsHelp());
         return std::nullopt;
     }
 
@@ -77,7 +77,7 @@ std::optional<Fault> FaultSet::parse(const QString &spec, QString *error)
             found = &a;
     }
     if (!found) {
-        *error = QStringLiteral("fault '%1': unknown action '%2'").arg(spec, actionName);
+        *error = QStringLiteral("fault '%1': unknown action '%2'").arg(faultText, actionName);
         return std::nullopt;
     }
     f.action = found->action;
@@ -85,11 +85,11 @@ std::optional<Fault> FaultSet::parse(const QString &spec, QString *error)
         bool ok = false;
         f.arg = argText.startsWith(QLatin1String("0x")) ? argText.mid(2).toInt(&ok, 16) : argText.toInt(&ok);
         if (!ok || f.arg < 0) {
-            *error = QStringLiteral("fault '%1': the argument must be a number from 0").arg(spec);
+            *error = QStringLiteral("fault '%1': the argument must be a number from 0").arg(faultText);
             return std::nullopt;
         }
     } else if (found->needsArg) {
-        *error = QStringLiteral("fault '%1': action '%2' needs an argument").arg(spec, actionName);
+        *error = QStringLiteral("fault '%1': action '%2' needs an argument").arg(faultText, actionName);
         return std::nullopt;
     }
     return f;
@@ -107,13 +107,13 @@ FaultOutcome FaultSet::match(const QString &kind, const QStringList &selectors)
             // disconnect:N answers N exchanges and drops the connection right after the Nth answer.
             if (n == f.arg) {
                 out.disconnectAfter = true;
-                out.applied << f.spec;
+                out.applied << f.faultText;
             }
             continue;
         }
         if (f.occurrence != 0 && n != f.occurrence)
             continue;
-        out.applied << f.spec;
+        out.applied << f.faultText;
         if (f.action == Fault::Action::Refuse)
             out.refuse = true;
         else if (f.action == Fault::Action::Disconnect)

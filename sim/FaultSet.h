@@ -10,7 +10,7 @@ namespace lu::sim {
 // One fault asked for on the command line: --fault KIND[:SELECTOR][@N]=ACTION[:ARG].
 struct Fault {
     enum class Action { None, Late, Short, Checksum, Status, Refuse, Disconnect, Garbage, Corrupt };
-    QString spec;
+    QString faultText;
     QString kind;
     QString selector;   // empty: every exchange of the kind
     int occurrence = 0; // 0: every matching exchange; N: only the Nth
@@ -44,7 +44,7 @@ struct FaultOutcome {
 
 class FaultSet {
 public:
-    static std::optional<Fault> parse(const QString &spec, QString *error);
+    static std::optional<Fault> parse(const QString &faultText, QString *error);
     void add(const Fault &fault)
     {
         m_faults.append(fault);

@@ -37,8 +37,8 @@ Printer::~Printer() = default;
 
 bool Printer::start(QStringList *lines, QString *error)
 {
-    for (const QString &spec : m_config.faults) {
-        const auto f = FaultSet::parse(spec, error);
+    for (const QString &faultText : m_config.faults) {
+        const auto f = FaultSet::parse(faultText, error);
         if (!f)
             return false;
         m_faults.add(*f);

@@ -148,7 +148,7 @@ private Q_SLOTS:
 
     void faultSyntax_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("faultText");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("selector");
@@ -169,10 +169,10 @@ private Q_SLOTS:
 
     void faultSyntax()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, faultText);
         QFETCH(bool, valid);
         QString error;
-        const auto f = FaultSet::parse(spec, &error);
+        const auto f = FaultSet::parse(faultText, &error);
         QCOMPARE(f.has_value(), valid);
         if (!valid) {
             QVERIFY(!error.isEmpty());
