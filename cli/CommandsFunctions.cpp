@@ -91,17 +91,9 @@ int cmdVersion(CommandContext &ctx)
         return kExitFailed;
     // The version request of the query behind the settings windows' choice: major, minor and patch, one byte
     // each; some models add a fourth (beta) byte.
-    PrinterLib &ports = PrinterLib::instance();
     QByteArray answer;
-    int32_t r = ports.WriteBytes(PortSet::TSPL, comm::versionRequest());
-    if (r == comm::kPortOk) {
-        platform::sleepMs(100);
-        QByteArray buffer(4, '\0');
-        int32_t received = 0;
-        r = ports.ReadBytes(PortSet::TSPL, reinterpret_cast<uint8_t *>(buffer.data()), 4, &received);
-        answer = buffer.left(qBound(0, int(received), 4));
-    }
-    ports.ClosePort(PortSet::TSPL);
+    const int32_t r = comm::ExchangeFirmwareVersion(&answer);
+    PrinterLib::instance().ClosePort(PortSet::TSPL);
     if (answer.size() < 3)
         return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_ReadData")) + u':' + QString::number(r));
     QString version = QStringLiteral("%1.%2.%3").arg(uint8_t(answer[0])).arg(uint8_t(answer[1])).arg(uint8_t(answer[2]));

@@ -108,20 +108,16 @@ int cmdGetKey(CommandContext &ctx)
     const uint8_t flag = flagOption(ctx);
     if (!ctx.selectPrinter() || !PrinterLib::instance().OpenOrWarn())
         return kExitFailed;
-    // The getkey frame of the shared builder; the answer is COUNT raw bytes, zeros included.
+    // The answer is COUNT raw bytes, zeros included.
     PrinterLib &ports = PrinterLib::instance();
     QByteArray answer(count, '\0');
-    int32_t received = 0;
-    int32_t r = ports.WriteBytes(comm::BuildGetKey(flag, key, count));
-    const bool written = r == comm::kPortOk;
-    if (written) {
-        platform::sleepMs(comm::kAnswerPauseMs);
-        r = ports.ReadBytes(reinterpret_cast<uint8_t *>(answer.data()), count, &received);
-    }
+    bool writeFailed = false;
+    const int received = comm::GetKeyBytes(flag, key, reinterpret_cast<uint8_t *>(answer.data()), count, &writeFailed);
+    const int32_t r = ports.LastPortResult;
     ports.ClosePort();
-    if (!written)
+    if (writeFailed)
         return ctx.fail(errorText("_Err_WriteData", r));
-    answer.truncate(qBound(0, int(received), int(count)));
+    answer.truncate(qMax(0, received));
     QJsonObject o = ctx.result();
     o.insert(QStringLiteral("key"), key);
     o.insert(QStringLiteral("bytes"), hexText(answer));

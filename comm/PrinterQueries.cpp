@@ -136,16 +136,24 @@ bool QueryFirmwareAtLeast(const QString &minimum)
         return false;
     }
     QByteArray answer;
-    if (lib().WriteBytes(PortSet::TSPL, versionRequest()) == kPortOk) {
-        platform::sleepMs(100);
-        // Some models add a fourth (beta) byte; only the first three count here.
-        QByteArray buffer(4, '\0');
-        int32_t received = 0;
-        if (lib().ReadBytes(PortSet::TSPL, reinterpret_cast<uint8_t *>(buffer.data()), 4, &received) == kPortOk)
-            answer = buffer.left(qBound(0, int(received), 4));
-    }
+    ExchangeFirmwareVersion(&answer); // only the first three bytes count here
     lib().ClosePort(PortSet::TSPL);
     return firmwareAtLeast(answer, minimum);
+}
+
+int32_t ExchangeFirmwareVersion(QByteArray *answer)
+{
+    answer->clear();
+    int32_t r = lib().WriteBytes(PortSet::TSPL, versionRequest());
+    if (r != kPortOk)
+        return r;
+    platform::sleepMs(100);
+    QByteArray buffer(4, '\0');
+    int32_t received = 0;
+    r = lib().ReadBytes(PortSet::TSPL, reinterpret_cast<uint8_t *>(buffer.data()), 4, &received);
+    if (r == kPortOk)
+        *answer = buffer.left(qBound(0, int(received), 4));
+    return r;
 }
 
 bool ReadParameterBlock(ParameterBlock &block, QString *message)

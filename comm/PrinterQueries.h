@@ -38,6 +38,10 @@ int32_t protocolFromPpl(const QString &answer);
 // "1.0.0" or "1.03.0". An open failure shows the code-first port error box. False when the version is lower, the
 // answer missing or short, or the minimum not a dotted number.
 bool QueryFirmwareAtLeast(const QString &minimum);
+// The version exchange on a port the caller opened on the TSPL set: the 15-byte request, 100 ms, one read of at most
+// four bytes (major, minor, patch and, on some models, a beta number) into *answer. The result of the write, or of
+// the read when the write went out.
+int32_t ExchangeFirmwareVersion(QByteArray *answer);
 // The comparison alone: part by part, numerically ("1.03.0" is 1, 3, 0); parts missing on either side count 0.
 bool firmwareAtLeast(const QByteArray &answer, const QString &minimum);
 

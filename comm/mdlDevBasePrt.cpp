@@ -207,11 +207,12 @@ QString GetKeyText(uint8_t flag, uint16_t key, uint8_t n)
     return readTextAnswer(kKeyTextBuffer, kKeyTextMax);
 }
 
-namespace {
-// Writes getkey for `wanted` bytes and reads them with one ReadBytes. -1 when the write or read failed.
-int askKeyBytes(uint8_t flag, uint16_t key, uint8_t *buffer, uint8_t wanted)
+int GetKeyBytes(uint8_t flag, uint16_t key, uint8_t *buffer, uint8_t wanted, bool *writeFailed)
 {
-    if (writeFrame(BuildGetKey(flag, key, wanted)) != kPortOk)
+    const bool failed = writeFrame(BuildGetKey(flag, key, wanted)) != kPortOk;
+    if (writeFailed)
+        *writeFailed = failed;
+    if (failed)
         return -1;
     platform::sleepMs(kAnswerPauseMs);
     int32_t received = 0;
@@ -219,14 +220,13 @@ int askKeyBytes(uint8_t flag, uint16_t key, uint8_t *buffer, uint8_t wanted)
     lib().LastPortResult = result;
     return result == kPortOk ? qBound(0, int(received), int(wanted)) : -1;
 }
-} // namespace
 
 int GetKeyByte(uint8_t flag, uint16_t key, uint8_t *value, bool managePort)
 {
     if (managePort && !lib().OpenOrWarn())
         return 0;
     uint8_t byte = 0;
-    const int count = askKeyBytes(flag, key, &byte, 1);
+    const int count = GetKeyBytes(flag, key, &byte, 1);
     if (count == 1 && value)
         *value = byte;
     if (managePort)
@@ -239,7 +239,7 @@ int GetKeyWord(uint8_t flag, uint16_t key, uint16_t *value)
     if (!lib().OpenOrWarn())
         return 0;
     std::array<uint8_t, 2> bytes{};
-    int count = askKeyBytes(flag, key, bytes.data(), 2);
+    int count = GetKeyBytes(flag, key, bytes.data(), 2);
     if (count == 2 && value)
         *value = uint16_t(bytes[0] | (bytes[1] << 8));
     else if (count == 1)

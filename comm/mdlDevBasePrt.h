@@ -52,6 +52,9 @@ int SetKeyByte(uint8_t flag, uint16_t key, uint8_t value);
 int SetKeyWord(uint8_t flag, uint16_t key, uint16_t value);
 // Asks n bytes of a key on the open port; the non-NUL bytes of the answer as characters, empty on failure.
 QString GetKeyText(uint8_t flag, uint16_t key, uint8_t n);
+// Asks `wanted` bytes of a key on the open port and reads them with one read into buffer: the count received,
+// -1 when the write or the read failed (*writeFailed tells which; the code is in PrinterLib::LastPortResult).
+int GetKeyBytes(uint8_t flag, uint16_t key, uint8_t *buffer, uint8_t wanted, bool *writeFailed = nullptr);
 // One byte of a key into *value. managePort: open first (0 when it fails) and close and release after.
 // The count received (0 when no byte came), -1 when the write or read failed.
 int GetKeyByte(uint8_t flag, uint16_t key, uint8_t *value, bool managePort);
