@@ -9,7 +9,6 @@
 #include "cli/CliText.h"
 #include "comm/PrinterQueries.h"
 #include "comm/mdlPrinterLib.h"
-#include "platform/Sleep.h"
 #include "printers/PrinterFunctions.h"
 #include "printers/PrinterSelection.h"
 

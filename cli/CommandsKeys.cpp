@@ -9,7 +9,6 @@
 #include "comm/KeyValueFrames.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
-#include "platform/Sleep.h"
 
 #include <QJsonArray>
 #include <functional>
