@@ -210,44 +210,40 @@ int32_t PrinterLib::WriteBytes(PortSet set, const QByteArray &bytes)
     return WriteBytes(set, reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<int32_t>(bytes.size()));
 }
 
-int32_t PrinterLib::ReadBytes(PortSet set, uint8_t *buffer, int32_t maxCount, int32_t *received)
+namespace {
+// One read through a library entry point: -6 without a printer object, -100 without the entry point, the count
+// capped at the buffer size. `read` calls the entry point with the handle and the count to fill.
+template <typename Entry, typename Read>
+int32_t readThrough(Entry entry, void *handle, int32_t maxCount, int32_t *received, Read read)
 {
     int32_t local = 0;
     int32_t *count = received ? received : &local;
     *count = 0;
-    const PortLibraryTable &t = m_tables[idx(set)];
-    void *h = m_handles[idx(set)];
-    int32_t r;
-    if (!h) {
-        r = kNoPrinterObject;
-    } else if (!t.ReadData) {
-        r = kPortLibraryMissing;
-    } else {
-        r = t.ReadData(h, buffer, maxCount, count);
-        *count = clampCount(*count, maxCount);
-    }
-    LastPortResult = r;
+    if (!handle)
+        return kNoPrinterObject;
+    if (!entry)
+        return kPortLibraryMissing;
+    const int32_t r = read(handle, count);
+    *count = clampCount(*count, maxCount);
     return r;
+}
+} // namespace
+
+int32_t PrinterLib::ReadBytes(PortSet set, uint8_t *buffer, int32_t maxCount, int32_t *received)
+{
+    const PortLibraryTable &t = m_tables[idx(set)];
+    LastPortResult = readThrough(t.ReadData, m_handles[idx(set)], maxCount, received,
+                                 [&](void *h, int32_t *count) { return t.ReadData(h, buffer, maxCount, count); });
+    return LastPortResult;
 }
 
 int32_t PrinterLib::ReadUntilEnd(PortSet set, uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received)
 {
-    int32_t local = 0;
-    int32_t *count = received ? received : &local;
-    *count = 0;
     const PortLibraryTable &t = m_tables[idx(set)];
-    void *h = m_handles[idx(set)];
-    int32_t r;
-    if (!h) {
-        r = kNoPrinterObject;
-    } else if (!t.ReadDataEOF) {
-        r = kPortLibraryMissing;
-    } else {
-        r = t.ReadDataEOF(h, buffer, 0, maxCount, 0, endByte, count);
-        *count = clampCount(*count, maxCount);
-    }
-    LastPortResult = r;
-    return r;
+    LastPortResult = readThrough(t.ReadDataEOF, m_handles[idx(set)], maxCount, received, [&](void *h, int32_t *count) {
+        return t.ReadDataEOF(h, buffer, 0, maxCount, 0, endByte, count);
+    });
+    return LastPortResult;
 }
 
 int32_t PrinterLib::ReadWithRetry(PortSet set, uint8_t *buffer, int32_t wanted, int32_t *received, int tries,
