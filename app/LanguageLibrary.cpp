@@ -13,12 +13,16 @@ typedef void (*LangFn_ReadIni)(const char16_t *, const char16_t *, const char16_
 namespace lu::app {
 
 namespace {
-struct Library {
-    platform::DynamicLibrary lib;
+struct EntryPoints {
     LangFn_Void init = nullptr, uninit = nullptr;
     LangFn_Text setId = nullptr, setFile = nullptr;
     void *get = nullptr; // resolved, never called
     LangFn_ReadIni readIni = nullptr;
+};
+
+struct Library : EntryPoints {
+    platform::DynamicLibrary lib;
+    void clearEntryPoints() { static_cast<EntryPoints &>(*this) = EntryPoints(); }
 };
 
 Library &lib()
@@ -35,10 +39,7 @@ std::u16string u16(const QString &s) { return std::u16string(reinterpret_cast<co
 bool LanguageLibrary::load()
 {
     Library &l = lib();
-    l.init = l.uninit = nullptr;
-    l.setId = l.setFile = nullptr;
-    l.get = nullptr;
-    l.readIni = nullptr;
+    l.clearEntryPoints();
     l.lib.unload(); // a library kept from an earlier load (its file was gone at unload)
     if (!QFileInfo::exists(libraryPath()) || !l.lib.load(libraryPath()))
         return false;
@@ -54,10 +55,7 @@ bool LanguageLibrary::load()
 void LanguageLibrary::unload()
 {
     Library &l = lib();
-    l.init = l.uninit = nullptr;
-    l.setId = l.setFile = nullptr;
-    l.get = nullptr;
-    l.readIni = nullptr;
+    l.clearEntryPoints();
     if (QFileInfo::exists(libraryPath()))
         l.lib.unload();
 }
