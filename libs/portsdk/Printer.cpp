@@ -86,15 +86,20 @@ int32_t Printer::fetch(int timeoutMs)
     return r;
 }
 
-int32_t Printer::read(uint8_t *buffer, int32_t maxCount, int32_t *received)
+int32_t Printer::startRead(const uint8_t *buffer, int32_t maxCount, int32_t *received) const
 {
     if (!received || maxCount < 0 || (maxCount > 0 && !buffer))
         return kInvalidArgument;
     *received = 0;
     if (!m_transport)
         return kNotOpen;
-    if (maxCount == 0)
-        return kOk;
+    return maxCount == 0 ? kOk : kReadGoOn;
+}
+
+int32_t Printer::read(uint8_t *buffer, int32_t maxCount, int32_t *received)
+{
+    if (const int32_t r = startRead(buffer, maxCount, received); r != kReadGoOn)
+        return r;
     const size_t max = static_cast<size_t>(maxCount);
     bool unused = false;
     size_t n = takePending(buffer, max, -1, &unused);
@@ -114,13 +119,8 @@ int32_t Printer::read(uint8_t *buffer, int32_t maxCount, int32_t *received)
 
 int32_t Printer::readUntil(uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received)
 {
-    if (!received || maxCount < 0 || (maxCount > 0 && !buffer))
-        return kInvalidArgument;
-    *received = 0;
-    if (!m_transport)
-        return kNotOpen;
-    if (maxCount == 0)
-        return kOk;
+    if (const int32_t r = startRead(buffer, maxCount, received); r != kReadGoOn)
+        return r;
     const size_t max = static_cast<size_t>(maxCount);
     const auto overall = deadlineIn(kEofMaxMs);
     bool foundEnd = false;

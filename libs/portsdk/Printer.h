@@ -29,6 +29,10 @@ public:
     const std::string &name() const { return m_name; }
 
 private:
+    // Checks the arguments of a read and clears the count: kReadGoOn when there is something to read, else the
+    // result to return (an argument or state error, or 0 for a read of nothing).
+    static constexpr int32_t kReadGoOn = 1;
+    int32_t startRead(const uint8_t *buffer, int32_t maxCount, int32_t *received) const;
     // Moves up to max pending bytes (up to and including endByte when one is given) into buffer.
     size_t takePending(uint8_t *buffer, size_t max, int endByte, bool *foundEnd);
     // Waits up to timeoutMs for more input and appends it to the pending bytes.
