@@ -4,7 +4,10 @@
 #include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
 #include "comm/USBUnit.h"
+#include "diag/Windows.h"
+#include "download/Windows.h"
 #include "printers/FormMain_Label.h"
+#include "settings/Windows.h"
 
 #include <QApplication>
 
@@ -20,6 +23,9 @@ int main(int argc, char *argv[])
     lu::app::startup::createHolders(arguments);
     lu::comm::PrinterLib::instance().loadLibraries();
     lu::comm::TUSB usbWatcher;
+    lu::settings::registerWindows();
+    lu::diag::registerWindows();
+    lu::download::registerWindows();
 
     int result = 0;
     {

@@ -16,6 +16,7 @@
 #include "printers/PrinterListFile.h"
 #include "printers/PrinterListView.h"
 #include "printers/PrinterSelection.h"
+#include "printers/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -465,6 +466,8 @@ void T_frmMain_Label::openWindow(const QString &windowClass)
         return;
     if (opener())
         opener()(windowClass, this);
+    else
+        openRegisteredWindow(windowClass, this);
 }
 
 void T_frmMain_Label::closeEvent(QCloseEvent *event)

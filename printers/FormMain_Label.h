@@ -57,7 +57,7 @@ public:
     void btnQuitClick();
 
     T_frmPrinterManage_Label *printerDialog() const { return m_dialog; }
-    // Windows built later register an opener here: the function buttons call it with the window's class name.
+    // Replaces the window registry (tests): the function buttons call it with the window's class name.
     using WindowOpener = std::function<void(const QString &windowClass, QWidget *parent)>;
     static void setWindowOpener(WindowOpener opener);
 

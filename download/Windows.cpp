@@ -1,0 +1,10 @@
+#include "download/Windows.h"
+#include "printers/WindowRegistry.h"
+
+namespace lu::download {
+
+void registerWindows()
+{
+}
+
+} // namespace lu::download

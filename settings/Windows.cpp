@@ -1,0 +1,10 @@
+#include "settings/Windows.h"
+#include "printers/WindowRegistry.h"
+
+namespace lu::settings {
+
+void registerWindows()
+{
+}
+
+} // namespace lu::settings
