@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/TextFile.h"
 
 namespace lu::platform {
 
@@ -13,6 +18,18 @@ QString withSlash(QString s)
     if (!s.endsWith(u'/'))
         s += u'/';
     return s;
+}
+
+// The user can make and replace files in the folder (an existing folder with write access for this process).
+bool canWriteIn(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+QString userFolder(QStandardPaths::StandardLocation base)
+{
+    return withSlash(QStandardPaths::writableLocation(base)) + QStringLiteral("labelutility/");
 }
 } // namespace
 
@@ -33,6 +50,34 @@ void setProgramFolder(const QString &folder) { g_programFolder = folder.isEmpty(
 QString filesFolder() { return programFolder() + QStringLiteral("files/"); }
 QString iconsFolder() { return programFolder() + QStringLiteral("icons/"); }
 QString prtDllFolder() { return programFolder() + QStringLiteral("PrtDll/"); }
+
+QString userConfigFolder() { return userFolder(QStandardPaths::GenericConfigLocation); }
+QString userCacheFolder() { return userFolder(QStandardPaths::GenericCacheLocation); }
+
+QString printerListPath()
+{
+    const QString name = QStringLiteral("PrinterList.txt");
+    if (canWriteIn(filesFolder()))
+        return filesFolder() + name;
+    const QString own = userConfigFolder() + name;
+    if (!QFileInfo::exists(own)) {
+        // First use: start from the list that came with the program folder. The copy is written whole or not at
+        // all; when it cannot be made, writing the list later reports why.
+        QDir().mkpath(userConfigFolder());
+        QFile shipped(filesFolder() + name);
+        if (shipped.open(QIODevice::ReadOnly))
+            writeFileAtomically(own, shipped.readAll());
+    }
+    return own;
+}
+
+QString workFilePath(const QString &fileName)
+{
+    if (canWriteIn(programFolder()))
+        return programFolder() + fileName;
+    QDir().mkpath(userCacheFolder());
+    return userCacheFolder() + fileName;
+}
 
 QString driveCRoot()
 {
