@@ -60,5 +60,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Not linked, but the Chinese and Japanese interface texts need a font that has them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-zenhei)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)
