@@ -5,8 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include "platform/TextFile.h"
+#include <QTemporaryFile>
 
 namespace lu::platform {
 
@@ -61,12 +60,18 @@ QString printerListPath()
         return filesFolder() + name;
     const QString own = userConfigFolder() + name;
     if (!QFileInfo::exists(own)) {
-        // First use: start from the list that came with the program folder. The copy is written whole or not at
-        // all; when it cannot be made, writing the list later reports why.
+        // First use: start from the list that came with the program folder. The copy appears whole and only where
+        // no list is yet, so a second copy of the tool starting at the same moment never replaces a list the first
+        // one has already changed. When it cannot be made, writing the list later reports why.
         QDir().mkpath(userConfigFolder());
         QFile shipped(filesFolder() + name);
-        if (shipped.open(QIODevice::ReadOnly))
-            writeFileAtomically(own, shipped.readAll());
+        if (shipped.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = shipped.readAll();
+            QTemporaryFile copy(own + QStringLiteral(".XXXXXX"));
+            // rename() refuses to replace an existing file; once renamed, the copy must outlive this object.
+            if (copy.open() && copy.write(bytes) == bytes.size() && copy.flush() && copy.rename(own))
+                copy.setAutoRemove(false);
+        }
     }
     return own;
 }
