@@ -234,3 +234,34 @@ bool printTextPlain(const PrintTextRequest &request, std::optional<PaperModeStat
 }
 
 } // namespace lu::diag
+
+namespace lu::diag {
+
+bool printTextFor(const QString &windowClass, const PrintTextRequest &request)
+{
+    if (windowClass == kPrintTextLabelWindow)
+        return printTextLabel(request);
+    if (windowClass == kPrintTextLabelCpclOakbtWindow)
+        return printTextLabelCpclOakbt(request);
+    if (windowClass == kPrintTextWindow)
+        return printTextPlain(request);
+    return false;
+}
+
+bool printTextHasSizeFields(const QString &windowClass)
+{
+    if (windowClass != kPrintTextLabelWindow && windowClass != kPrintTextLabelCpclOakbtWindow)
+        return false;
+    return !featureTable().featureGranted(QStringLiteral("FTNNo_PrintableWidth_NotVisible"));
+}
+
+bool printTextLanguageUsable(const QString &windowClass)
+{
+    if (featureTable().has(QStringLiteral("Oak_PrintTextLanguageDisable"), app::state().baseModelName))
+        return false;
+    if (windowClass == kPrintTextWindow)
+        return true;
+    return !featureTable().featureGranted(QStringLiteral("FTNNo_PrintTextLanguage_NotVisible"));
+}
+
+} // namespace lu::diag

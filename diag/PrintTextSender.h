@@ -50,3 +50,18 @@ bool printTextLabelCpclOakbt(const PrintTextRequest &request);
 bool printTextPlain(const PrintTextRequest &request, std::optional<PaperModeState> paperMode = std::nullopt);
 
 } // namespace lu::diag
+
+namespace lu::diag {
+
+// The window classes of the three windows.
+inline const QString kPrintTextLabelWindow = QStringLiteral("T_frmPrintTextLabel");
+inline const QString kPrintTextLabelCpclOakbtWindow = QStringLiteral("T_frmPrintTextLabelCpclOakbt");
+inline const QString kPrintTextWindow = QStringLiteral("T_frmPrintText");
+
+// The print button of the named window; false for an unknown class.
+bool printTextFor(const QString &windowClass, const PrintTextRequest &request);
+// What the named window shows for the selected model: its size fields, its language group (enabled).
+bool printTextHasSizeFields(const QString &windowClass);
+bool printTextLanguageUsable(const QString &windowClass);
+
+} // namespace lu::diag
