@@ -175,7 +175,7 @@ QJsonObject JobAssembler::describe(const QString &lang, const QList<QByteArray> 
             if (sm.hasMatch())
                 job.insert(QStringLiteral("size"), sm.captured(1));
         }
-    } else if (lang == QLatin1String("CPCL")) {
+    } else if (lang == QLatin1String("CPCL") && all.trimmed().startsWith("! ")) {
         static const QRegularExpression textCmd(
             QStringLiteral("^\\s*(?:TEXT|T)\\s+(\\S+)\\s+(\\S+)\\s+(-?\\d+)\\s+(-?\\d+) ?(.*)$"));
         for (const QByteArray &l : lines) {
@@ -222,6 +222,7 @@ QJsonObject JobAssembler::describe(const QString &lang, const QList<QByteArray> 
                         text(raw(jobtext::unescapeEpl(m.captured(4).toLatin1()))), m.captured(3));
         }
     } else {
+        // Plain text (ESC printers, CPCL line printing): every line is printed as it is.
         int y = 0;
         for (const QByteArray &l : lines) {
             addText(0, y, text(raw(chomp(l))), QString());
