@@ -11,6 +11,7 @@
 #include "printers/FormMain_Label.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
+#include "tests/cli/CliProcess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -292,6 +293,106 @@ private Q_SLOTS:
         request.text = "x";
         QVERIFY(!diag::printTextLabel(request));
         QVERIFY(tool.errors().last().startsWith("Failed to open the port:"));
+    }
+
+    // print-text of the CLI sends what the window sends for the same input.
+    void cliSendsTheWindowsBytes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("width");
+        QTest::newRow("TSPL, width limited") << "Spruce S300" << QStringList{} << QString::fromUtf8("a\"b\n中文") << 936
+                                             << "500";
+        QTest::newRow("TSPL, Bramble UTF-8") << "Yew Y400" << QStringList{"--lang", "TSPL"} << QString::fromUtf8("Việt")
+                                             << 65001 << "";
+        QTest::newRow("CPCL paper job") << "Oak O310BT" << QStringList{"--key", "206=01"} << "ab\ncd" << 0 << "60";
+        QTest::newRow("ZPL") << "Yew Y400" << QStringList{"--lang", "ZPL"} << "a^b\nc" << 1251 << "";
+        QTest::newRow("EPL") << "Aspen A300" << QStringList{"--lang", "EPL", "--protocol-query", "on"} << "x\"y" << 0
+                             << "";
+        QTest::newRow("ESC, 1B 53 first") << "Elm E100" << QStringList{} << "ab" << 0 << "";
+    }
+    void cliSendsTheWindowsBytes()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, simArgs);
+        QFETCH(QString, text);
+        QFETCH(int, codePage);
+        QFETCH(QString, width);
+        test::CliProcess cli;
+        sim::SimulatorProcess simWindow, simCli;
+        QVERIFY2(simWindow.start(model, simArgs), qPrintable(simWindow.errorString()));
+        QVERIFY2(simCli.start(model, simArgs), qPrintable(simCli.errorString()));
+        {
+            Tool tool(model, simWindow.descriptor());
+            Seen seen;
+            printThroughMainWindow(tool, {text, codePage, width}, &seen);
+            QTRY_VERIFY(!seen.windowClass.isEmpty());
+            QVERIFY2(tool.errors().isEmpty(), qPrintable(tool.errors().join("|")));
+        }
+        QStringList args{"--model", model, "--port", simCli.descriptor(), "--lang", "EN", "print-text", text};
+        if (codePage)
+            args << "--codepage" << QString::number(codePage);
+        if (!width.isEmpty())
+            args << "--width" << width;
+        const test::CliResult r = cli.run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        QTRY_VERIFY(!receivedBySimulator(simWindow).isEmpty());
+        QTRY_COMPARE(receivedBySimulator(simCli), receivedBySimulator(simWindow));
+    }
+
+    void cliRefusals_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("code page not in the list") << "Spruce S300" << QStringList{"x", "--codepage", "437"} << 2
+                                                   << "--codepage 437 is not in the language list";
+        QTest::newRow("no size fields in T_frmPrintText") << "Pine P200" << QStringList{"x", "--width", "40"} << 2
+                                                          << "has no size fields";
+        QTest::newRow("size fields hidden") << "Larch L200" << QStringList{"x", "--height", "40"} << 2
+                                            << "has no size fields";
+        QTest::newRow("language disabled") << "Oak O600" << QStringList{"x", "--codepage", "936"} << 2
+                                           << "offers no language choice";
+        QTest::newRow("width not digits") << "Spruce S300" << QStringList{"x", "--width", "4a"} << 2
+                                          << "--width takes one to three digits";
+        QTest::newRow("control characters") << "Spruce S300" << QStringList{QString("a") + QChar(0x1B) + "@"} << 2
+                                            << "control characters";
+        QTest::newRow("empty text") << "Spruce S300" << QStringList{" "} << 1
+                                    << "The content is empty. Please enter some content.";
+        QTest::newRow("missing file") << "Spruce S300" << QStringList{"--file", "/nonexistent/t.txt"} << 1
+                                      << "Cannot read /nonexistent/t.txt";
+    }
+    void cliRefusals()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        test::CliProcess cli;
+        sim::SimulatorProcess sim;
+        QVERIFY2(sim.start(model), qPrintable(sim.errorString()));
+        const test::CliResult r =
+            cli.run(QStringList{"--model", model, "--port", sim.descriptor(), "--lang", "EN", "print-text"} + args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.contains(error), qPrintable(r.err));
+        QVERIFY(sim.records("in", "job").isEmpty());
+    }
+
+    void cliReadsUtf8File()
+    {
+        test::CliProcess cli;
+        sim::SimulatorProcess sim;
+        QVERIFY2(sim.start("Spruce S300", {"--codepage", "936"}), qPrintable(sim.errorString()));
+        cli.folder().writeFile("text.txt", QString::fromUtf8("第一\r\n第二").toUtf8());
+        const test::CliResult r = cli.run({"--model", "Spruce S300", "--port", sim.descriptor(), "--lang", "CN",
+                                           "print-text", "--file", cli.folder().path() + "text.txt"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QTRY_COMPARE(sim.records("in", "job").size(), 1);
+        QCOMPARE(printedTexts(sim), (QStringList{QString::fromUtf8("10,10:第一"), QString::fromUtf8("10,64:第二")}));
     }
 
     // The paper-mode query of a CPCL printer in T_frmPrintText: the answer decides the job and the completion.
