@@ -395,6 +395,42 @@ private Q_SLOTS:
         QCOMPARE(printedTexts(sim), (QStringList{QString::fromUtf8("10,10:第一"), QString::fromUtf8("10,64:第二")}));
     }
 
+    // Debug mode: T_frmPrintText starts with its test text, asks the printer model and the print type, and an
+    // empty text is printed too.
+    void debugModeBoxes()
+    {
+        struct Answers : platform::RecordingMessageService {
+            QString input(const QString &title, const QString &prompt, const QString &value) override
+            {
+                asked << title + "|" + prompt + "|" + value;
+                return title == "PrintTextType:" ? QStringLiteral("4") : value;
+            }
+            QStringList asked;
+        };
+        sim::SimulatorProcess sim;
+        QVERIFY2(sim.start("Pine P200", {"--job-idle-ms", "100"}), qPrintable(sim.errorString()));
+        Tool tool("Pine P200", sim.descriptor());
+        Answers answers;
+        platform::ScopedMessageService installed(&answers);
+        app::setDebugMode(true);
+        QString startText;
+        QTimer::singleShot(0, [&startText] {
+            QWidget *w = nullptr;
+            QTRY_VERIFY((w = QApplication::activeModalWidget()) != nullptr);
+            startText = w->findChild<QTextEdit *>("txtPrintText")->toPlainText();
+            w->findChild<QPushButton *>("btnPrint")->click();
+            w->findChild<QPushButton *>("btnClose")->click();
+        });
+        tool.window->findChild<QPushButton *>("btnPrintText")->click();
+        app::setDebugMode(false);
+        QCOMPARE(startText, QString::fromUtf8("[abc测试123def]"));
+        QVERIFY2(answers.asked.size() >= 2, qPrintable(answers.asked.join("\n")));
+        QVERIFY(answers.asked.contains("set PrinterModel|PrinterModel|" + app::state().portPrinterName));
+        QVERIFY(answers.asked.contains("PrintTextType:|Title:Test - PrintTextType|5"));
+        // Type 4 on an ESC printer: the EPL job, the text in the ANSI code page of English (1252, "?" for 测试).
+        QTRY_VERIFY(receivedBySimulator(sim).endsWith("N\r\nA10,10,0,1,2,2,N,\"[abc??123def]\"\r\nP1\r\n"));
+    }
+
     // The paper-mode query of a CPCL printer in T_frmPrintText: the answer decides the job and the completion.
     void paperMode_data()
     {
