@@ -83,5 +83,6 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+int cmdPrintText(CommandContext &ctx); // CommandsPrintText.cpp
 
 } // namespace lu::cli

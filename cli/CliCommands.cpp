@@ -50,6 +50,9 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--text", "--read"}), cmdSend},
         {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
          opts({"--out"}), cmdBlock},
+        {s("print-text"), s("(TEXT | --file F) [--width MM] [--height MM] [--codepage N]"),
+         s("prints a test text as the print text window of the printer would"), 0, 1,
+         opts({"--file", "--width", "--height", "--codepage"}), cmdPrintText},
     };
     return specs;
 }

@@ -1,10 +1,29 @@
 #include "diag/Windows.h"
+#include "diag/FormPrintText.h"
+#include "diag/FormPrintTextLabel.h"
+#include "diag/FormPrintTextLabelCpclOakbt.h"
 #include "printers/WindowRegistry.h"
+#include "settings/PaperWidth.h"
 
 namespace lu::diag {
 
 void registerWindows()
 {
+    // Test text printing: the label windows get the model's paper width as their maximum width.
+    printers::registerWindow(kPrintTextLabelWindow, [](QWidget *parent) {
+        T_frmPrintTextLabel w(parent);
+        w.setMaxWidth(settings::PaperWidthText());
+        w.exec();
+    });
+    printers::registerWindow(kPrintTextLabelCpclOakbtWindow, [](QWidget *parent) {
+        T_frmPrintTextLabelCpclOakbt w(parent);
+        w.setMaxWidth(settings::PaperWidthText());
+        w.exec();
+    });
+    printers::registerWindow(kPrintTextWindow, [](QWidget *parent) {
+        T_frmPrintText w(parent);
+        w.exec();
+    });
 }
 
 } // namespace lu::diag

@@ -79,6 +79,7 @@ void Printer::addLink(Link *link)
 {
     ++m_state.connections;
     auto *session = new Session(link, this, m_nextSession++, m_config.stallMs, m_config.jobIdleMs);
+    session->jobs().setCodePage(m_config.codePage);
     m_sessions.append(session);
     note(session, QStringLiteral("connect"), QJsonObject{{QStringLiteral("peer"), link->describe()}});
 }

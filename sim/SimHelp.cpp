@@ -54,6 +54,8 @@ Model:
                           complemented; "abc" gives 359A672F, the default) or standard CRC-32 (352441C2).
   --dfu-final-ms N        quiet time after a package section before the final status byte (default 1000).
   --job-idle-ms N         quiet time that ends a plain text job (ESC, CPCL line print); default 1000.
+  --codepage N            Windows code page of job texts (default 1252; UTF-8 jobs are recognised and
+                          shown as UTF-8); the record's "texts" and "lines" are decoded in it.
   --stall-ms N            quiet time after which an incomplete frame is recorded as raw (default 1500).
   --text-end nul|none     end byte after text answers of getval (default nul).
 

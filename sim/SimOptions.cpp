@@ -251,6 +251,11 @@ const QList<Option> &options()
              return intOption(QStringLiteral("--job-idle-ms"), v, 1, 600000,
                               [&c](qint64 n) { c.jobIdleMs = static_cast<int>(n); });
          }},
+        {"--codepage", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--codepage"), v, 1, 65535,
+                              [&c](qint64 n) { c.codePage = static_cast<int>(n); });
+         }},
         {"--stall-ms", true,
          [](PrinterConfig &c, const QString &v) {
              return intOption(QStringLiteral("--stall-ms"), v, 1, 600000,

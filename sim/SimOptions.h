@@ -53,6 +53,7 @@ struct PrinterConfig {
     bool otaStandardCrc = false;
     int dfuFinalMs = 1000;
     int jobIdleMs = 1000;
+    int codePage = 1252; // the Windows code page the printer reads job texts in (UTF-8 jobs are told apart)
     int stallMs = 1500;
     bool textEndNul = true;
     QString record;
