@@ -83,5 +83,6 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+int cmdRfid(CommandContext &ctx); // CommandsRfid.cpp: read, write, power, rssi, version, calibrate
 
 } // namespace lu::cli

@@ -50,6 +50,9 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--text", "--read"}), cmdSend},
         {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
          opts({"--out"}), cmdBlock},
+        {s("rfid"), s("read [--len N] | write HEX [--verify --len N] | power [VALUE] | rssi [VALUE] | version | calibrate"),
+         s("the RFID window: tag read and write, transmit power, RSSI threshold, module version, calibration"), 1, 2,
+         opts({"--len", "--verify"}), cmdRfid},
     };
     return specs;
 }
