@@ -85,12 +85,12 @@ void TfrmRfidSet::buildControls()
     auto *grid = new QGridLayout(m_pnlC);
     grid->setHorizontalSpacing(10);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(2, 50);
 
     m_lblRfidW = make<QLabel>(m_pnlC, "lblRfidW");
     m_edtRfidW = make<QLineEdit>(m_pnlC, "edtRfidW");
     m_edtRfidW->setValidator(new HexDigitsValidator(m_edtRfidW));
     m_lblRfidIpnutLen = make<QLabel>(m_pnlC, "lblRfidIpnutLen");
-    m_lblRfidIpnutLen->setMinimumWidth(150);
     m_btnRfidW = make<QPushButton>(m_pnlC, "btnRfidW");
     m_chkWR = make<QCheckBox>(m_pnlC, "chkWR");
     m_lblRfidR = make<QLabel>(m_pnlC, "lblRfidR");
@@ -118,20 +118,22 @@ void TfrmRfidSet::buildControls()
     m_txtSupport_RfidVersion->setWordWrap(true);
     m_btnRfidLearn = make<QPushButton>(m_pnlC, "btnRfidLearn");
 
+    // Four columns: captions, edits (with the range labels beside the short ones), buttons.
     int row = 0;
     auto place = [&](QWidget *label, QWidget *edit, QWidget *extra, QWidget *button) {
         if (label)
             grid->addWidget(label, row, 0);
         if (edit)
-            grid->addWidget(edit, row, 1);
+            grid->addWidget(edit, row, 1, 1, extra ? 1 : 2);
         if (extra)
             grid->addWidget(extra, row, 2);
         if (button)
             grid->addWidget(button, row, 3);
         ++row;
     };
-    place(m_lblRfidW, m_edtRfidW, m_lblRfidIpnutLen, m_btnRfidW);
-    place(nullptr, m_chkWR, nullptr, nullptr);
+    place(m_lblRfidW, m_edtRfidW, nullptr, m_btnRfidW);
+    grid->addWidget(m_lblRfidIpnutLen, row++, 1, 1, 3);
+    grid->addWidget(m_chkWR, row++, 1, 1, 3);
     place(m_lblRfidR, m_edtRfidR, nullptr, m_btnRfidR);
     place(m_lblRfidRLen, m_edtRfidRLen, nullptr, nullptr);
     place(m_lblTranPower, m_edtTranPower, powerRange, m_btnWTranPower);
