@@ -13,6 +13,8 @@ const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("
                                    QStringLiteral("--file"), QStringLiteral("--width"), QStringLiteral("--height"),
                                    QStringLiteral("--codepage")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
+// Options of single commands that take no value.
+const QStringList kCommandFlagOptions = {QStringLiteral("--verify")};
 
 const char *const kSwitches[] = {"-CN", "-EN", "-TW", "-JP", "-RU", "-PT", "-ES"};
 } // namespace
@@ -50,6 +52,12 @@ Invocation parseArguments(const QStringList &arguments)
             if (arg == u"--json") inv.json = true;
             else if (arg == u"--yes") inv.yes = true;
             else inv.help = true;
+            continue;
+        }
+        if (kCommandFlagOptions.contains(arg)) {
+            if (hasInlineValue)
+                throw UsageError{QStringLiteral("the option %1 takes no value").arg(arg), QString()};
+            inv.options.insert(arg, QString());
             continue;
         }
         if (!kValueOptions.contains(arg))

@@ -84,5 +84,6 @@ int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
 int cmdPrintText(CommandContext &ctx); // CommandsPrintText.cpp
+int cmdRfid(CommandContext &ctx); // CommandsRfid.cpp: read, write, power, rssi, version, calibrate
 
 } // namespace lu::cli

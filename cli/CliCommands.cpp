@@ -53,6 +53,9 @@ const QList<CommandSpec> &commandSpecs()
         {s("print-text"), s("(TEXT | --file F) [--width MM] [--height MM] [--codepage N]"),
          s("prints a test text as the print text window of the printer would"), 0, 1,
          opts({"--file", "--width", "--height", "--codepage"}), cmdPrintText},
+        {s("rfid"), s("read [--len N] | write HEX [--verify --len N] | power [VALUE] | rssi [VALUE] | version | calibrate"),
+         s("the RFID window: tag read and write, transmit power, RSSI threshold, module version, calibration"), 1, 2,
+         opts({"--len", "--verify"}), cmdRfid},
     };
     return specs;
 }

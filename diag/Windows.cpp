@@ -2,6 +2,7 @@
 #include "diag/FormPrintText.h"
 #include "diag/FormPrintTextLabel.h"
 #include "diag/FormPrintTextLabelCpclOakbt.h"
+#include "diag/FormRfidSet.h"
 #include "printers/WindowRegistry.h"
 #include "settings/PaperWidth.h"
 
@@ -23,6 +24,11 @@ void registerWindows()
     printers::registerWindow(kPrintTextWindow, [](QWidget *parent) {
         T_frmPrintText w(parent);
         w.exec();
+    });
+    // Created for one use, shown modally and freed.
+    printers::registerWindow(QStringLiteral("TfrmRfidSet"), [](QWidget *parent) {
+        TfrmRfidSet window(parent);
+        window.exec();
     });
 }
 

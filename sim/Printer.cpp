@@ -275,8 +275,10 @@ void Printer::recordJob(Session *session, const QJsonObject &job, const QByteArr
     // A CPCL RFID printer runs its waiting tag commands when the job's PRINT arrives.
     if (job.value(QStringLiteral("lang")).toString() == QLatin1String("CPCL") && !m_state.rfidQueue.isEmpty()) {
         const QByteArray answer = m_rfid.runQueued();
-        if (!answer.isEmpty())
+        if (!answer.isEmpty()) {
             ex.answer.set(answer);
+            ex.answer.delayMs = m_rfid.answerDelayMs();
+        }
     }
     finish(ex);
 }

@@ -82,7 +82,9 @@ QJsonObject PrinterState::toJson() const
                                                  {QStringLiteral("has_tag"), rfidHasTag},
                                                  {QStringLiteral("power"), rfidPower},
                                                  {QStringLiteral("rssi"), rfidRssi},
-                                                 {QStringLiteral("version"), rfidVersion}});
+                                                 {QStringLiteral("version"), rfidVersion},
+                                                 {QStringLiteral("calibrations"), rfidCalibrations},
+                                                 {QStringLiteral("writes"), rfidWrites}});
     QJsonArray scanArr;
     for (const QByteArray &s : scans)
         scanArr.append(QString::fromLatin1(s));

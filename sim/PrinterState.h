@@ -71,6 +71,8 @@ struct PrinterState {
     int rfidRssi = 120;
     QString rfidVersion;
     QList<QByteArray> rfidQueue; // deferred rfid_wr commands of a CPCL RFID printer
+    int rfidCalibrations = 0;    // do "rfid_calibrate" received
+    int rfidWrites = 0;          // tag writes stored
 
     QList<QByteArray> scans; // queued scanner answers
 

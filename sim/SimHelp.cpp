@@ -48,6 +48,9 @@ Model:
   --rfid-power N          transmit power 0-150.  --rfid-rssi N: RSSI threshold 0-255.
   --rfid-version TEXT     getval "rfid_version".
   --rfid-cpcl             tag commands wait for the next CPCL job's PRINT (the CPCL RFID model).
+  --rfid-error            the RFID module answers "error" to every tag command.
+  --rfid-write-fails      tag writes are not stored: "w" answers "NG" NUL "NG" NUL, "s" answers "NG" NUL.
+  --rfid-delay MS         tag answers go out MS milliseconds late (also the CPCL job's answer).
   --scan TEXT             a scan answering do "scan_trigger" (repeatable, a queue; \r \n \t \xHH escapes).
   --pack-length N         BIN update packet length (getval "pack_length", 4 bytes LE); default 4096.
   --ota-crc packet|standard  CRC the printer checks in BIN packets: packet (register starts at 0, result

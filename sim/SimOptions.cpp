@@ -228,6 +228,14 @@ const QList<Option> &options()
          }},
         {"--rfid-version", true, [](PrinterConfig &c, const QString &v) { c.rfidVersion = v; return QString(); }},
         {"--rfid-cpcl", false, [](PrinterConfig &c, const QString &) { c.rfidCpcl = true; return QString(); }},
+        {"--rfid-error", false, [](PrinterConfig &c, const QString &) { c.rfidError = true; return QString(); }},
+        {"--rfid-write-fails", false,
+         [](PrinterConfig &c, const QString &) { c.rfidWriteFails = true; return QString(); }},
+        {"--rfid-delay", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--rfid-delay"), v, 0, 60000,
+                              [&c](qint64 n) { c.rfidDelayMs = static_cast<int>(n); });
+         }},
         {"--scan", true, [](PrinterConfig &c, const QString &v) { c.scans.append(unescape(v)); return QString(); }},
         {"--pack-length", true,
          [](PrinterConfig &c, const QString &v) {

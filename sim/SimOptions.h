@@ -48,6 +48,9 @@ struct PrinterConfig {
     int rfidRssi = 120;
     QString rfidVersion = QStringLiteral("RFID-1.0.2");
     bool rfidCpcl = false;
+    bool rfidError = false;      // --rfid-error: the module answers "error" to every tag command
+    bool rfidWriteFails = false; // --rfid-write-fails: tag writes are not stored and answered "NG"
+    int rfidDelayMs = 0;         // --rfid-delay MS: tag answers go out late
     QList<QByteArray> scans;
     quint32 packLength = 4096;
     bool otaStandardCrc = false;
