@@ -83,5 +83,6 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+int cmdFirmware(CommandContext &ctx); // CommandsFirmware.cpp: method, package FILE, bin FILE, scan FILE
 
 } // namespace lu::cli

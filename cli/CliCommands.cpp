@@ -50,6 +50,9 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--text", "--read"}), cmdSend},
         {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
          opts({"--out"}), cmdBlock},
+        {s("firmware"), s("method | package FILE | bin FILE | scan FILE"),
+         s("firmware: the update method asked, package or BIN download, a package's sections"), 1, 2, {},
+         cmdFirmware},
     };
     return specs;
 }

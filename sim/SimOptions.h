@@ -52,6 +52,7 @@ struct PrinterConfig {
     quint32 packLength = 4096;
     bool otaStandardCrc = false;
     int dfuFinalMs = 1000;
+    int otaReopenMs = 0; // update mode: the printer restarts, refusing connections this long
     int jobIdleMs = 1000;
     int stallMs = 1500;
     bool textEndNul = true;
