@@ -288,6 +288,39 @@ private Q_SLOTS:
         QVERIFY(d.chosen());
         QCOMPARE(d.chosenKey(), QString("BIN 01"));
     }
+
+    // Pictures of the three windows for a look by eye (LU_SCREENSHOT_DIR set; run under xvfb-run with xcb).
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "-EN";
+        QTest::newRow("Chinese") << "-CN";
+    }
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("LU_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("LU_SCREENSHOT_DIR is not set");
+        QFETCH(QString, language);
+        test::TestProgramFolder folder(true, true);
+        app::startup::createHolders({language});
+        const QString path = folder.path() + "pkg.bin";
+        folder.writeFile("pkg.bin", test::packageSection(1500, 1, "MAIN", "2.3.4") + test::packageSection(0, 2, "CONF", "1.0"));
+        const auto save = [&](QWidget &w, const char *name) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::qWait(200);
+            w.grab().save(QStringLiteral("%1/%2%3.png").arg(dir, QLatin1String(name), language));
+        };
+        download::TfrmGDL gdl;
+        gdl.loadFile(path);
+        save(gdl, "TfrmGDL");
+        download::TfrmDFU_Sequoia bin;
+        save(bin, "TfrmDFU_Sequoia");
+        download::TfrmDownFirmwareSelType choice;
+        choice.Preset("BIN 01", true);
+        save(choice, "TfrmDownFirmwareSelType");
+    }
 };
 
 QTEST_MAIN(TestFirmwareWindows)
