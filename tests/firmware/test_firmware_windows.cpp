@@ -1,6 +1,8 @@
 // The firmware windows and the firmware button, offscreen, against the printer simulator over the real port
 // libraries: what the printer receives and keeps, the boxes shown, and the dialog's choices.
 #include "app/Startup.h"
+#include "app/mdlConstLangVar.h"
+#include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/FirmwareFileDialog.h"
 #include "download/FirmwareMethod.h"
@@ -304,6 +306,10 @@ private Q_SLOTS:
         QFETCH(QString, language);
         test::TestProgramFolder folder(true, true);
         app::startup::createHolders({language});
+        app::state().languageCode = language == "-CN" ? "2052" : "1033";
+        app::language::setLanguageFileName("UtilityForLabelLanguage.ini");
+        app::language::loadCommonTexts();
+        app::language::loadGeneralTexts();
         const QString path = folder.path() + "pkg.bin";
         folder.writeFile("pkg.bin", test::packageSection(1500, 1, "MAIN", "2.3.4") + test::packageSection(0, 2, "CONF", "1.0"));
         const auto save = [&](QWidget &w, const char *name) {
