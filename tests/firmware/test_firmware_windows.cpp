@@ -178,6 +178,44 @@ private Q_SLOTS:
         QVERIFY(sim.records("in", QString()).isEmpty());
     }
 
+    // Cancel while a packet waits for its answer, and the title bar's close while the package waits for its final
+    // status: the transfer stops, the port is closed, and no box is shown.
+    void stopAndCloseMidTransfer()
+    {
+        sim::SimulatorProcess sim;
+        QVERIFY2(sim.start("Juniper J500", {"--fault", "ota-packet@1=late:1500", "--fault", "dfu-final=none"}),
+                 qPrintable(sim.errorString()));
+        Tool tool("Juniper J500", sim);
+        const QString image = tool.writeFirmware("image.bin", test::binImage(10000));
+        {
+            download::TfrmDFU_Sequoia w;
+            w.show();
+            w.findChild<QLineEdit *>("txtFileName")->setText(image);
+            auto *button = w.findChild<QPushButton *>("btnDownload");
+            button->click();
+            QVERIFY(sim.waitForRecord([](const QJsonObject &r) { return r["kind"] == "ota-packet"; }, 10000));
+            QCOMPARE(button->text(), download::firmwareText("FormDownloadFont_btnDownload1"));
+            button->click(); // Cancel
+            QTRY_VERIFY_WITH_TIMEOUT(!w.isTransferring(), 10000);
+            QCOMPARE(button->text(), download::firmwareText("FormDownloadFont_btnDownload"));
+            QVERIFY(button->isEnabled());
+        }
+        QCOMPARE(sim.records("in", "ota-packet").size(), 1);
+        QTRY_COMPARE(sim.records("note", "disconnect").size(), sim.records("note", "connect").size());
+
+        const QString package = tool.writeFirmware("pkg.bin", test::packageSection(100));
+        download::TfrmGDL w;
+        w.show();
+        w.loadFile(package);
+        w.findChild<QPushButton *>("btnDownload")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.findChild<QPushButton *>("btnDownload")->isEnabled(), 10000); // final wait
+        QVERIFY(w.isTransferring());
+        w.close(); // the title bar's close
+        QVERIFY(!w.isTransferring());
+        QTRY_COMPARE(sim.records("note", "disconnect").size(), sim.records("note", "connect").size());
+        QVERIFY2(tool.boxes().isEmpty(), qPrintable(tool.folder.messages().texts().join("|")));
+    }
+
     void binWindow_data()
     {
         QTest::addColumn<QString>("model");
