@@ -85,5 +85,6 @@ int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
 int cmdPrintText(CommandContext &ctx); // CommandsPrintText.cpp
 int cmdRfid(CommandContext &ctx); // CommandsRfid.cpp: read, write, power, rssi, version, calibrate
+int cmdFirmware(CommandContext &ctx); // CommandsFirmware.cpp: method, package FILE, bin FILE, scan FILE
 
 } // namespace lu::cli

@@ -56,6 +56,9 @@ const QList<CommandSpec> &commandSpecs()
         {s("rfid"), s("read [--len N] | write HEX [--verify --len N] | power [VALUE] | rssi [VALUE] | version | calibrate"),
          s("the RFID window: tag read and write, transmit power, RSSI threshold, module version, calibration"), 1, 2,
          opts({"--len", "--verify"}), cmdRfid},
+        {s("firmware"), s("method | package FILE | bin FILE | scan FILE"),
+         s("firmware: the update method asked, package or BIN download, a package's sections"), 1, 2, {},
+         cmdFirmware},
     };
     return specs;
 }

@@ -76,6 +76,7 @@ int FirmwareHandler::consumePackage(Session *session, const QByteArray &buf, boo
         ex.classify(QStringLiteral("dfu-data"));
         p.dataLeft -= take;
         p.bytes += take;
+        p.image.append(buf.left(take));
         ex.fields.insert(QStringLiteral("section"), static_cast<int>(p.sections.size()));
         ex.fields.insert(QStringLiteral("left"), static_cast<double>(p.dataLeft));
         if (p.dataLeft == 0) {
@@ -114,6 +115,7 @@ int FirmwareHandler::consumePackage(Session *session, const QByteArray &buf, boo
         return take;
     }
     p.bytes += kHeaderSize;
+    p.image.append(ex.bytes);
     if (size == 0) {
         p.sections.append(p.current);
         m_final.start(m_printer.config().dfuFinalMs);
@@ -137,6 +139,7 @@ void FirmwareHandler::finishPackage()
     ex.answer.statusOffset = 0;
     ex.answer.statusSize = 1;
     s.package.active = false;
+    m_printer.exportFile(QStringLiteral("package.bin"), s.package.image);
     // A section whose version reads as dotted numbers becomes the printer's firmware version.
     if (!s.package.sections.isEmpty()) {
         static const QRegularExpression dotted(QStringLiteral("(\\d+)\\.(\\d+)\\.(\\d+)"));
@@ -161,6 +164,7 @@ void FirmwareHandler::endPackage(Session *session, const QString &reason)
     s.package.active = false;
     s.package.header.clear();
     s.package.inData = false;
+    m_printer.exportFile(QStringLiteral("package.bin"), s.package.image);
     m_printer.note(session, QStringLiteral("package-ended"), QJsonObject{{QStringLiteral("reason"), reason}});
 }
 
@@ -171,6 +175,7 @@ void FirmwareHandler::enterUpdateMode(const QString &how)
     u.image.clear();
     u.packets = 0;
     m_printer.note(nullptr, QStringLiteral("update-mode"), QJsonObject{{QStringLiteral("via"), how}});
+    m_printer.restartForUpdate();
 }
 
 void FirmwareHandler::updatePacket(Session *session, const QByteArray &frame)

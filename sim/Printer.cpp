@@ -58,6 +58,7 @@ bool Printer::start(QStringList *lines, QString *error)
         auto *tcp = new TcpTransport(this);
         if (!tcp->listen(address, error))
             return false;
+        m_tcp.append(tcp);
         connect(tcp, &TcpTransport::newLink, this, [this](Link *link) { addLink(link); });
         lines->append(QStringLiteral("LISTEN ") + tcp->boundAddress());
     }
@@ -254,6 +255,22 @@ void Printer::exportFile(const QString &name, const QByteArray &data, bool appen
         f.write(data);
         f.commit();
     }
+}
+
+void Printer::restartForUpdate()
+{
+    const int ms = m_config.otaReopenMs;
+    if (ms <= 0)
+        return;
+    note(nullptr, QStringLiteral("restart"), QJsonObject{{QStringLiteral("reopen_ms"), ms}});
+    QTimer::singleShot(0, this, [this, ms] {
+        for (TcpTransport *t : std::as_const(m_tcp))
+            t->suspend(ms);
+        const QList<Session *> sessions = m_sessions;
+        for (Session *s : sessions)
+            if (!s->link()->persistent())
+                s->dropNow();
+    });
 }
 
 void Printer::shutdown()

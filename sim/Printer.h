@@ -15,6 +15,7 @@
 namespace lu::sim {
 
 class Link;
+class TcpTransport;
 class Recorder;
 class Session;
 struct Exchange;
@@ -58,6 +59,9 @@ public:
     void writeStateNow();
     // Writes a stored file or the update image to --files-dir, when given.
     void exportFile(const QString &name, const QByteArray &data, bool append = false);
+    // The printer restarts into its update mode: after the current frame every connection is dropped and the
+    // TCP listeners refuse connections for --ota-reopen-ms (nothing happens when it is 0).
+    void restartForUpdate();
     // Ends every connection's pending job and a font library in progress, and writes the state (at exit).
     void shutdown();
     void recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes);
@@ -73,6 +77,7 @@ private:
     FaultSet m_faults;
     std::shared_ptr<Recorder> m_recorder;
     QList<Session *> m_sessions;
+    QList<TcpTransport *> m_tcp;
     int m_nextSession = 1;
     quint32 m_exchangeSeq = 0;
     bool m_stateDirty = false;

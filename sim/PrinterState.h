@@ -28,6 +28,7 @@ struct PackageState {
     QJsonObject current;   // the section being received
     QList<QJsonObject> sections;
     qint64 bytes = 0;
+    QByteArray image; // the accepted headers and data as they arrived (package.bin in --files-dir)
 };
 
 // The BIN update: update mode, and the image assembled from the "ota" packets.

@@ -55,6 +55,9 @@ Model:
   --pack-length N         BIN update packet length (getval "pack_length", 4 bytes LE); default 4096.
   --ota-crc packet|standard  CRC the printer checks in BIN packets: packet (register starts at 0, result
                           complemented; "abc" gives 359A672F, the default) or standard CRC-32 (352441C2).
+  --ota-reopen-ms N       on entering the update mode (do "enter_ota" or 1D 75 55 AA) the printer restarts:
+                          it drops its TCP connections and takes none for N ms (default 0: no restart).
+                          The received package goes to package.bin in --files-dir.
   --dfu-final-ms N        quiet time after a package section before the final status byte (default 1000).
   --job-idle-ms N         quiet time that ends a plain text job (ESC, CPCL line print); default 1000.
   --codepage N            Windows code page of job texts (default 1252; UTF-8 jobs are recognised and

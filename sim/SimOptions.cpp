@@ -249,6 +249,11 @@ const QList<Option> &options()
              c.otaStandardCrc = v == QLatin1String("standard");
              return QString();
          }},
+        {"--ota-reopen-ms", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--ota-reopen-ms"), v, 0, 600000,
+                              [&c](qint64 n) { c.otaReopenMs = static_cast<int>(n); });
+         }},
         {"--dfu-final-ms", true,
          [](PrinterConfig &c, const QString &v) {
              return intOption(QStringLiteral("--dfu-final-ms"), v, 1, 600000,

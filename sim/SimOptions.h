@@ -55,6 +55,7 @@ struct PrinterConfig {
     quint32 packLength = 4096;
     bool otaStandardCrc = false;
     int dfuFinalMs = 1000;
+    int otaReopenMs = 0; // update mode: the printer restarts, refusing connections this long
     int jobIdleMs = 1000;
     int codePage = 1252; // the Windows code page the printer reads job texts in (UTF-8 jobs are told apart)
     int stallMs = 1500;
