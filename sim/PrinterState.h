@@ -73,6 +73,8 @@ struct PrinterState {
     QList<QByteArray> rfidQueue; // deferred rfid_wr commands of a CPCL RFID printer
 
     QList<QByteArray> scans; // queued scanner answers
+    int scanDelayMs = 0;        // the scanner answers this long after its trigger
+    int scanSilentTriggers = 0; // the first triggers that get no answer
 
     quint32 packLength = 4096;
 

@@ -49,6 +49,8 @@ Model:
   --rfid-version TEXT     getval "rfid_version".
   --rfid-cpcl             tag commands wait for the next CPCL job's PRINT (the CPCL RFID model).
   --scan TEXT             a scan answering do "scan_trigger" (repeatable, a queue; \r \n \t \xHH escapes).
+  --scan-delay MS         the scan goes out MS milliseconds after its trigger (default 0).
+  --scan-silent N         the first N triggers get no answer (nothing in front of the scanner yet).
   --pack-length N         BIN update packet length (getval "pack_length", 4 bytes LE); default 4096.
   --ota-crc packet|standard  CRC the printer checks in BIN packets: packet (register starts at 0, result
                           complemented; "abc" gives 359A672F, the default) or standard CRC-32 (352441C2).

@@ -49,6 +49,8 @@ struct PrinterConfig {
     QString rfidVersion = QStringLiteral("RFID-1.0.2");
     bool rfidCpcl = false;
     QList<QByteArray> scans;
+    int scanDelayMs = 0;
+    int scanSilentTriggers = 0;
     quint32 packLength = 4096;
     bool otaStandardCrc = false;
     int dfuFinalMs = 1000;
