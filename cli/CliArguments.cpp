@@ -8,7 +8,10 @@ namespace {
 const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("--model"), QStringLiteral("--port"),
                                    QStringLiteral("--lang"),    QStringLiteral("--out"),   QStringLiteral("--read"),
                                    QStringLiteral("--flag"),    QStringLiteral("--byte"),  QStringLiteral("--word"),
-                                   QStringLiteral("--text"),    QStringLiteral("--len")};
+                                   QStringLiteral("--text"),    QStringLiteral("--len"),
+                                   // diagnostics
+                                   QStringLiteral("--hex-text"), QStringLiteral("--repeat"), QStringLiteral("--interval"),
+                                   QStringLiteral("--width"), QStringLiteral("--height")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
 
 const char *const kSwitches[] = {"-CN", "-EN", "-TW", "-JP", "-RU", "-PT", "-ES"};

@@ -83,5 +83,10 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+// CommandsDiag.cpp
+int cmdInfo(CommandContext &ctx);
+int cmdStatus(CommandContext &ctx);
+int cmdScanTest(CommandContext &ctx);
+int cmdSendHexText(CommandContext &ctx); // send --hex-text
 
 } // namespace lu::cli

@@ -23,6 +23,8 @@ QString scanWidthProblem(const QString &widthText)
     return QString();
 }
 
+QString noScanText() { return QStringLiteral("未收到扫描数据"); }
+
 QByteArray scanTrigger() { return comm::BuildDoKey(QStringLiteral("scan_trigger")); }
 
 QStringList scannedLines(const QByteArray &answer)
@@ -45,7 +47,7 @@ QByteArray scanLabelJob(const QString &widthText, const QString &heightText, con
     return job;
 }
 
-ScanCycleResult runScanCycle(const QString &widthText, const QString &heightText)
+ScanCycleResult runScanCycle(const QString &widthText, const QString &heightText, const std::atomic<bool> *cancel)
 {
     PrinterLib &ports = PrinterLib::instance();
     ScanCycleResult result;
@@ -53,14 +55,17 @@ ScanCycleResult runScanCycle(const QString &widthText, const QString &heightText
     ports.OpenPort(PortSet::TSPL, ports.CurrentPort); // the result is not examined: the reads tell
     ports.WriteBytes(PortSet::TSPL, scanTrigger());
     QByteArray answer;
+    // Each read may wait for the library's own read timeout when the scanner says nothing.
     for (int i = 0; i < kScanReadTries && answer.isEmpty(); ++i) {
+        if (cancel && cancel->load())
+            break;
         platform::sleepMs(kScanReadPauseMs);
         QByteArray buffer(kScanReadMax, '\0');
         int32_t received = 0;
         ports.ReadBytes(PortSet::TSPL, reinterpret_cast<uint8_t *>(buffer.data()), kScanReadMax, &received);
         answer = buffer.left(qBound(0, int(received), kScanReadMax));
     }
-    if (!answer.isEmpty()) {
+    if (!answer.isEmpty() && !(cancel && cancel->load())) {
         result.scanned = true;
         result.lines = scannedLines(answer);
         result.job = scanLabelJob(widthText, heightText, result.lines);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 namespace lu::diag {
 
@@ -13,6 +14,9 @@ constexpr int kScanCyclePauseMs = 100; // the timer between two cycles
 constexpr int kScanReadTries = 10;     // reads of one cycle, each after a 100 ms wait
 constexpr int kScanReadPauseMs = 100;
 constexpr int kScanReadMax = 128;
+
+// The information text when a test ends without a scan.
+QString noScanText();
 
 // Empty when the width text may start a test; otherwise the error box text ("打印宽度输入非法", or
 // "打印宽度不能超过108mm").
@@ -36,7 +40,8 @@ struct ScanCycleResult {
 
 // One cycle: open the port on the TSPL set, write the trigger, up to 10 reads of at most 128 bytes 100 ms apart until
 // something arrives; when it does, print the label of the scan. The port is closed at the end of the cycle.
-// Shows no box; runs on any thread.
-ScanCycleResult runScanCycle(const QString &widthText, const QString &heightText);
+// Shows no box; runs on any thread. A set *cancel ends the reads early (the window closing); the port is closed.
+ScanCycleResult runScanCycle(const QString &widthText, const QString &heightText,
+                             const std::atomic<bool> *cancel = nullptr);
 
 } // namespace lu::diag
