@@ -58,6 +58,16 @@ PrinterStatus readStatus()
     // The read releases the printer object of its library when it is done: a refresh needs it made again.
     PrinterLib &ports = PrinterLib::instance();
     printers::ensurePrinterObject(ports.dispatched());
+    // A printer of another command language reads through its own library: its port must open too (the read
+    // itself would only show a box, which a worker thread must not).
+    if (ports.dispatched() != PortSet::TSPL) {
+        const int32_t d = ports.OpenPort(ports.dispatched(), ports.CurrentPort);
+        if (d != comm::kPortOk && d != comm::kPortAlreadyOpen) {
+            ports.ClosePort(PortSet::TSPL);
+            status.openError = app::CommonTexts::get(QStringLiteral("_Err_OpenPort"));
+            return status;
+        }
+    }
     const int count = comm::GetValBytes(QStringLiteral("printer_status"), &status.answer, kStatusAnswerSize);
     status.readOk = count == kStatusAnswerSize;
     status.text = statusText(status.readOk ? status.answer : QByteArray(), &app::language::text);
