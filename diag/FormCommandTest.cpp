@@ -70,9 +70,9 @@ T_frmCommandTest::T_frmCommandTest(QWidget *parent) : QDialog(parent)
     m_txtLoadFileName->setReadOnly(true);
     m_btnLoadFile = make<QPushButton>(this, "btnLoadFile", QRect(512, 220, 136, 32));
 
-    m_gpbDataType = make<QGroupBox>(this, "gpbDataType", QRect(12, 260, 210, 62));
-    m_rdoChar = make<QRadioButton>(m_gpbDataType, "rdoChar", QRect(12, 28, 90, 24));
-    m_rdoHex = make<QRadioButton>(m_gpbDataType, "rdoHex", QRect(106, 28, 100, 24));
+    m_gpbDataType = make<QGroupBox>(this, "gpbDataType", QRect(12, 258, 214, 74));
+    m_rdoChar = make<QRadioButton>(m_gpbDataType, "rdoChar", QRect(12, 24, 196, 22));
+    m_rdoHex = make<QRadioButton>(m_gpbDataType, "rdoHex", QRect(12, 48, 196, 22));
     m_rdoHex->setChecked(true);
 
     m_chkRecycle = make<QCheckBox>(this, "chkRecycle", QRect(236, 262, 200, 24));
@@ -86,7 +86,7 @@ T_frmCommandTest::T_frmCommandTest(QWidget *parent) : QDialog(parent)
     m_Label4 = make<QLabel>(this, "Label4", QRect(496, 294, 80, 24));
     m_Label4->setText(QStringLiteral("(>100ms)"));
 
-    m_chkSendAndRead = make<QCheckBox>(this, "chkSendAndRead", QRect(12, 334, 210, 24));
+    m_chkSendAndRead = make<QCheckBox>(this, "chkSendAndRead", QRect(12, 340, 214, 24));
     m_lblReadDataLen = make<QLabel>(this, "lblReadDataLen", QRect(236, 334, 180, 24));
     m_txtReadLen = make<QLineEdit>(this, "txtReadLen", QRect(420, 332, 70, 26));
     m_txtReadLen->setMaxLength(3);

@@ -70,6 +70,9 @@ void T_frmPrinterInformation::showInformation(const PrinterInformation &info)
     m_lblProduceDateV->setText(info.produceDate.text);
     m_lblPrintLengthV->setText(info.printLength.text);
     m_lblFirmwareVerV->setText(info.firmwareVersion.text);
+    // Labels size themselves to their text (the UI font's rule); the values came after that.
+    for (QLabel *v : {m_lblProduceDateV, m_lblPrintLengthV, m_lblFirmwareVerV})
+        v->adjustSize();
 }
 
 void T_frmPrinterInformation::btnCloseClick() { close(); }
