@@ -9,9 +9,12 @@
 #include "diag/FormScanTest.h"
 #include "diag/CommandBytes.h"
 #include "diag/ScanTest.h"
+#include "diag/Windows.h"
+#include "printers/WindowRegistry.h"
 #include "tests/diag/DiagSimFixture.h"
 #include "tests/protocol/FakePortLibrary.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace lu::diag;
 using lu::sim::SimulatorProcess;
@@ -160,7 +164,9 @@ private Q_SLOTS:
         interval->setText("50");
         w.txtReadLenExit(interval); // leaving the field
         QCOMPARE(interval->text(), QStringLiteral("100"));
+        interval->setText("0"); // pasted, the field not left: still no timer below 100 ms
         button(&w, "btnSend")->click();
+        QCOMPARE(w.findChild<QTimer *>("timSend")->interval(), 100);
         QCOMPARE(button(&w, "btnSend")->text(), QStringLiteral("Stop"));
         QVERIFY(!interval->isEnabled());
         QTRY_VERIFY(w.repeatCount() >= 3);
@@ -207,6 +213,26 @@ private Q_SLOTS:
                  hexDisplay("CLS\r\nSIZE 108 mm,30 mm\r\nTEXT 10,10,\"9\",0,50,50,\"A\"\r\n"
                                  "TEXT 10,50,\"9\",0,50,50,\"B\"\r\nPRINT 1\r\n").trimmed());
         QVERIFY(m_fx->folder().messages().entries().isEmpty());
+    }
+
+    void openedThroughTheRegistry()
+    {
+        registerWindows();
+        for (const char *name : {"T_frmCommandTest", "T_frmPrinterInformation", "T_frmPrinterStatus", "T_frmScanTest"})
+            QVERIFY2(lu::printers::isWindowRegistered(name), name);
+        SimulatorProcess sim;
+        QVERIFY(m_fx->select(sim, "Spruce S400"));
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            QWidget *modal = nullptr;
+            QTRY_VERIFY((modal = QApplication::activeModalWidget()));
+            seen = modal->objectName();
+            auto *edit = modal->findChild<QTextEdit *>("RichEdit1");
+            QTRY_VERIFY(!edit->toPlainText().isEmpty());
+            modal->close();
+        });
+        QVERIFY(lu::printers::openRegisteredWindow("T_frmPrinterStatus", nullptr)); // modal: returns when closed
+        QCOMPARE(seen, QStringLiteral("T_frmPrinterStatus"));
     }
 
     void scanTestRefusesWidth()
