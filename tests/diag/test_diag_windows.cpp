@@ -195,6 +195,16 @@ private Q_SLOTS:
         QCOMPARE(page->toPlainText(), QStringLiteral("41 42 0a"));
         w.findChild<QRadioButton *>("rdoChar")->setChecked(true);
         QCOMPARE(page->toPlainText(), QStringLiteral("AB\n"));
+
+        // A loaded file: its lines in text mode, its bytes in hexadecimal mode.
+        m_fx->folder().writeFile("cmd.txt", "AB\r\nC\r\n");
+        const QString path = m_fx->folder().path() + "cmd.txt";
+        w.loadFile(path);
+        QCOMPARE(page->toPlainText(), QStringLiteral("AB\nC"));
+        QCOMPARE(w.findChild<QLineEdit *>("txtLoadFileName")->text(), path);
+        w.findChild<QRadioButton *>("rdoHex")->setChecked(true);
+        w.loadFile(path);
+        QCOMPARE(page->toPlainText(), QStringLiteral("41 42 0D 0A 43 0D 0A "));
     }
 
     void scanTest()
