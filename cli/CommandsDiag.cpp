@@ -128,16 +128,17 @@ int cmdSendHexText(CommandContext &ctx)
     const bool repeat = ctx.inv.hasOption(QStringLiteral("--repeat"));
     if (ctx.inv.hasOption(QStringLiteral("--interval")) && !repeat)
         ctx.usage(QStringLiteral("--interval goes with --repeat"));
-    const int sends = repeat ? int(ctx.number(ctx.inv.option(QStringLiteral("--repeat")), 1, 1000000, QStringLiteral("--repeat"))) : 1;
+    auto option = [&ctx](const char *name, const char *fallback) {
+        const QString n = QString::fromLatin1(name);
+        return ctx.inv.hasOption(n) ? ctx.inv.option(n) : QString::fromLatin1(fallback);
+    };
+    const int sends = repeat ? int(ctx.number(option("--repeat", "1"), 1, 1000000, QStringLiteral("--repeat"))) : 1;
     // The window's fields: an interval below 100 ms is 100, a read length is 1 to 256.
-    const int interval =
-        diag::repeatInterval(QString::number(ctx.number(ctx.inv.option(QStringLiteral("--interval")).isEmpty()
-                                                            ? QStringLiteral("1000")
-                                                            : ctx.inv.option(QStringLiteral("--interval")),
-                                                        0, 999999, QStringLiteral("--interval"))));
+    const int interval = diag::repeatInterval(
+        QString::number(ctx.number(option("--interval", "1000"), 0, 999999, QStringLiteral("--interval"))));
     const bool read = ctx.inv.hasOption(QStringLiteral("--read"));
-    const int length = read ? diag::readLength(QString::number(ctx.number(ctx.inv.option(QStringLiteral("--read")),
-                                                                          -999999, 999999, QStringLiteral("--read"))))
+    const int length = read ? diag::readLength(QString::number(
+                                  ctx.number(option("--read", "256"), -999999, 999999, QStringLiteral("--read"))))
                             : 0;
 
     const diag::SendBytes bytes = diag::CreateSendByteArray(ctx.inv.option(QStringLiteral("--hex-text")));

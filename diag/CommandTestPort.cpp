@@ -24,7 +24,10 @@ int32_t CommandTestPort::ensureOpen()
     return r;
 }
 
-int32_t CommandTestPort::write(const QByteArray &bytes) { return PrinterLib::instance().WriteBytes(PortSet::ESC, bytes); }
+int32_t CommandTestPort::write(const QByteArray &bytes)
+{
+    return PrinterLib::instance().WriteBytes(PortSet::ESC, bytes);
+}
 
 QByteArray CommandTestPort::readAfterSend(int length)
 {

@@ -19,7 +19,8 @@ QString scanWidthProblem(const QString &widthText)
     if (!ok)
         return QStringLiteral("打印宽度输入非法");
     if (width > kScanMaxWidthMm)
-        return QStringLiteral("打印宽度不能超过%smm").replace(QStringLiteral("%s"), QString::number(kScanMaxWidthMm));
+        return QStringLiteral("打印宽度不能超过%smm")
+            .replace(QStringLiteral("%s"), QString::number(kScanMaxWidthMm));
     return QString();
 }
 

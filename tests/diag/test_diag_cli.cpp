@@ -107,7 +107,8 @@ private Q_SLOTS:
         CliProcess cli;
         // One send with a read; the read length 999 is taken as 256, as the window's field does.
         CliResult r = run(cli, sim, "Spruce S300",
-                          {"send", "--hex-text", "0x5A,0x5A,0x5A 47 45 54 56 45 52 53 49 4F 4E\n0d 0a", "--read", "999"});
+                          {"send", "--hex-text", "0x5A,0x5A,0x5A 47 45 54 56 45 52 53 49 4F 4E\n0d 0a", "--read",
+                           "999"});
         QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
         QCOMPARE(r.out, QStringLiteral("01 02 03\n"));
         QCOMPARE(sim.records("in", "version").size(), 1);
