@@ -4,6 +4,7 @@
 // test closes it. Shared by T_frmCommandTest and the CLI's send --hex-text.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 namespace lu::diag {
@@ -31,7 +32,7 @@ public:
     void close();
 
 private:
-    bool m_open = false;
+    std::atomic<bool> m_open{false}; // a read on the window's worker closes the port
 };
 
 } // namespace lu::diag

@@ -247,9 +247,12 @@ void T_frmCommandTest::btnSendClick()
 {
     if (m_repeating) {
         stopRepeat();
+        m_io.wait();
         m_port.close();
         return;
     }
+    if (m_io.isRunning())
+        return; // the last send still waits for its answer
     const QString command = currentEdit()->toPlainText();
     if (command.isEmpty())
         return;
@@ -281,32 +284,53 @@ void T_frmCommandTest::btnSendClick()
         m_timSend->start(repeatInterval(m_txtSleepTime->text()));
         return;
     }
-    m_port.write(m_bytes);
     m_lblSendTip->show();
     m_timHintTip->start();
-    if (m_readAfterSend) {
-        const QByteArray answer = m_port.readAfterSend(m_readLength);
-        if (answer.isEmpty())
-            msg().error(app::CommonTexts::titleError(), app::CommonTexts::get(QStringLiteral("_Err_ReadData")));
-        else
-            appendReceived(answer);
-    }
+    const QByteArray bytes = m_bytes;
+    const bool read = m_readAfterSend;
+    const int length = m_readLength;
+    m_io.start<QByteArray>(
+        this,
+        [this, bytes, read, length] {
+            m_port.write(bytes);
+            return read ? m_port.readAfterSend(length) : QByteArray();
+        },
+        [this, read](const QByteArray &answer) {
+            if (!read)
+                return;
+            if (answer.isEmpty())
+                msg().error(app::CommonTexts::titleError(), app::CommonTexts::get(QStringLiteral("_Err_ReadData")));
+            else
+                appendReceived(answer);
+        });
 }
 
 void T_frmCommandTest::timSendTimer()
 {
-    m_port.write(m_bytes);
+    // A tick that comes while the last send still waits for its answer is let go, as a busy window would.
+    if (m_io.isRunning())
+        return;
     ++m_repeatCount;
     m_lblRecycleTimes->setText(QString::number(m_repeatCount) + m_timesSuffix);
-    if (m_chkSendAndRead->isChecked()) {
-        const QByteArray answer = m_port.readAfterSend(m_readLength);
-        if (!answer.isEmpty())
-            appendReceived(answer);
-    }
+    const QByteArray bytes = m_bytes;
+    const bool read = m_chkSendAndRead->isChecked();
+    const int length = m_readLength;
+    m_io.start<QByteArray>(
+        this,
+        [this, bytes, read, length] {
+            m_port.write(bytes);
+            return read ? m_port.readAfterSend(length) : QByteArray();
+        },
+        [this](const QByteArray &answer) {
+            if (!answer.isEmpty())
+                appendReceived(answer);
+        });
 }
 
 void T_frmCommandTest::btnReadDataClick()
 {
+    if (m_io.isRunning())
+        return;
     if (!m_port.isOpen()) {
         const int32_t r = m_port.ensureOpen();
         if (!m_port.isOpen()) {
@@ -314,9 +338,13 @@ void T_frmCommandTest::btnReadDataClick()
             return;
         }
     }
-    const QByteArray answer = m_port.readAndClose(readLength(m_txtReadLen->text()));
-    if (!answer.isEmpty())
-        appendReceived(answer);
+    const int length = readLength(m_txtReadLen->text());
+    m_io.start<QByteArray>(
+        this, [this, length] { return m_port.readAndClose(length); },
+        [this](const QByteArray &answer) {
+            if (!answer.isEmpty())
+                appendReceived(answer);
+        });
 }
 
 void T_frmCommandTest::timHintTipTimer()
@@ -383,6 +411,7 @@ void T_frmCommandTest::done(int result)
 {
     stopRepeat();
     m_timHintTip->stop();
+    m_io.wait();
     m_port.close();
     QDialog::done(result);
 }

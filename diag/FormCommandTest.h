@@ -2,6 +2,7 @@
 // The command test: five pages of raw commands, typed as text or as hexadecimal bytes, sent to the selected printer
 // once or repeatedly through the ESC port library, with the answers shown in hexadecimal.
 #include "diag/CommandTestPort.h"
+#include "diag/WorkerRun.h"
 
 #include <QDialog>
 #include <array>
@@ -45,6 +46,8 @@ public:
 
     int repeatCount() const { return m_repeatCount; }
     bool portOpen() const { return m_port.isOpen(); }
+    // True while a send or read waits on the printer.
+    bool isBusy() const { return m_io.isRunning(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -78,6 +81,7 @@ private:
     int m_repeatCount = 0;
     bool m_repeating = false;
     CommandTestPort m_port;
+    WorkerRun m_io; // the waits on the wire run beside the window
 };
 
 } // namespace lu::diag

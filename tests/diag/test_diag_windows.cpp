@@ -118,6 +118,7 @@ private Q_SLOTS:
         auto *page = w.findChild<QPlainTextEdit *>("RE1");
         page->setPlainText("0x1B,0x40");
         button(&w, "btnSend")->click();
+        QTRY_VERIFY(!w.isBusy());
         QVERIFY(w.portOpen()); // left open for the next send
         QVERIFY(sim.waitForRecord([](const QJsonObject &r) { return r["dir"] == "in" && r["kind"] == "raw"; }));
         QCOMPARE(rawFrames(sim), QStringList{"1B 40"});
@@ -127,12 +128,14 @@ private Q_SLOTS:
         page->setPlainText("ZZZGETVERSION\n");
         w.findChild<QCheckBox *>("chkSendAndRead")->setChecked(true);
         button(&w, "btnSend")->click();
-        QCOMPARE(w.findChild<QTextEdit *>("txtReadData")->toPlainText(), QStringLiteral("01 02 03 "));
+        QTRY_COMPARE(w.findChild<QTextEdit *>("txtReadData")->toPlainText(), QStringLiteral("01 02 03 "));
+        QTRY_VERIFY(!w.isBusy());
         QCOMPARE(sim.records("in", "version").size(), 1);
 
         // The read button reads and closes the port.
         button(&w, "btnReadData")->click();
-        QVERIFY(!w.portOpen());
+        QTRY_VERIFY(!w.portOpen());
+        QTRY_VERIFY(!w.isBusy());
         w.close();
         QVERIFY(m_fx->folder().messages().entries().isEmpty());
     }
