@@ -51,6 +51,8 @@ private Q_SLOTS:
                                         << "20240115" << "313.56m" << "V2.00.1";
         QTest::newRow("CPCL printer, mileage") << "Oak O310BT" << QStringList{"--mileage", "1000"} << 3 << "-"
                                                << "25.4m" << "V 1.0.0";
+        QTest::newRow("production date read directly") << "Pine" << QStringList{"--lang", "TSPL"} << 1 << "20240115"
+                                                       << "30 (m)" << "V 1.0.0";
         QTest::newRow("short journey") << "Spruce S300" << QStringList{"--fault", "journey=short:3"} << 1 << "-"
                                        << "Failed to read data" << "V 1.0.0";
         QTest::newRow("no journey") << "Spruce S300" << QStringList{"--fault", "journey=none"} << 1 << "-"
