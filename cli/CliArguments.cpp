@@ -11,7 +11,9 @@ const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("
                                    QStringLiteral("--text"),    QStringLiteral("--len"),
                                    // print-text
                                    QStringLiteral("--file"), QStringLiteral("--width"), QStringLiteral("--height"),
-                                   QStringLiteral("--codepage")};
+                                   QStringLiteral("--codepage"),
+                                   // diagnostics
+                                   QStringLiteral("--hex-text"), QStringLiteral("--repeat"), QStringLiteral("--interval")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
 // Options of single commands that take no value.
 const QStringList kCommandFlagOptions = {QStringLiteral("--verify")};

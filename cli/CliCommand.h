@@ -86,5 +86,10 @@ int cmdBlock(CommandContext &ctx);
 int cmdPrintText(CommandContext &ctx); // CommandsPrintText.cpp
 int cmdRfid(CommandContext &ctx); // CommandsRfid.cpp: read, write, power, rssi, version, calibrate
 int cmdFirmware(CommandContext &ctx); // CommandsFirmware.cpp: method, package FILE, bin FILE, scan FILE
+// CommandsDiag.cpp
+int cmdInfo(CommandContext &ctx);
+int cmdStatus(CommandContext &ctx);
+int cmdScanTest(CommandContext &ctx);
+int cmdSendHexText(CommandContext &ctx); // send --hex-text
 
 } // namespace lu::cli

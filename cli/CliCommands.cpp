@@ -46,8 +46,9 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--flag"}), cmdGetKey},
         {s("setkey"), s("NUMBER (--byte V | --word V | --text T --len N) [--flag F]"),
          s("writes a numbered key"), 1, 1, opts({"--byte", "--word", "--text", "--len", "--flag"}), cmdSetKey},
-        {s("send"), s("(HEX ... | --text TEXT) [--read N]"), s("raw bytes to the printer; the answer in hex"), 0, -1,
-         opts({"--text", "--read"}), cmdSend},
+        {s("send"), s("(HEX ... | --text TEXT) [--read N] | --hex-text TEXT [--repeat N [--interval MS]] [--read N]"),
+         s("raw bytes to the printer; the answer in hex"), 0, -1,
+         opts({"--text", "--read", "--hex-text", "--repeat", "--interval"}), cmdSend},
         {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
          opts({"--out"}), cmdBlock},
         {s("print-text"), s("(TEXT | --file F) [--width MM] [--height MM] [--codepage N]"),
@@ -59,6 +60,11 @@ const QList<CommandSpec> &commandSpecs()
         {s("firmware"), s("method | package FILE | bin FILE | scan FILE"),
          s("firmware: the update method asked, package or BIN download, a package's sections"), 1, 2, {},
          cmdFirmware},
+        {s("info"), QString(), s("printer information: production date, printed length, firmware version"), 0, 0, {},
+         cmdInfo},
+        {s("status"), QString(), s("printer status: the texts of the status flags"), 0, 0, {}, cmdStatus},
+        {s("scan-test"), s("[--width MM] [--height MM]"), s("triggers the scanner and prints the scanned lines"), 0, 0,
+         opts({"--width", "--height"}), cmdScanTest},
     };
     return specs;
 }

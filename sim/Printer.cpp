@@ -29,7 +29,8 @@ Printer::Printer(PrinterConfig config, PrinterState state, QObject *parent)
       m_query(*this),
       m_transfer(*this),
       m_firmware(*this),
-      m_rfid(*this)
+      m_rfid(*this),
+      m_scanner(*this)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "sim/PrinterState.h"
 #include "sim/QueryHandler.h"
 #include "sim/RfidHandler.h"
+#include "sim/ScannerHandler.h"
 #include "sim/SimOptions.h"
 #include "sim/TransferHandler.h"
 
@@ -35,6 +36,7 @@ public:
     TransferHandler &transfer() { return m_transfer; }
     FirmwareHandler &firmware() { return m_firmware; }
     RfidHandler &rfid() { return m_rfid; }
+    ScannerHandler &scanner() { return m_scanner; }
     const PrinterConfig &config() const { return m_config; }
 
     // Session side.
@@ -88,6 +90,7 @@ private:
     TransferHandler m_transfer;
     FirmwareHandler m_firmware;
     RfidHandler m_rfid;
+    ScannerHandler m_scanner;
 };
 
 } // namespace lu::sim

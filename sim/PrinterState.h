@@ -76,6 +76,8 @@ struct PrinterState {
     int rfidWrites = 0;          // tag writes stored
 
     QList<QByteArray> scans; // queued scanner answers
+    int scanDelayMs = 0;        // the scanner answers this long after its trigger
+    int scanSilentTriggers = 0; // the first triggers that get no answer
 
     quint32 packLength = 4096;
 

@@ -52,6 +52,8 @@ Model:
   --rfid-write-fails      tag writes are not stored: "w" answers "NG" NUL "NG" NUL, "s" answers "NG" NUL.
   --rfid-delay MS         tag answers go out MS milliseconds late (also the CPCL job's answer).
   --scan TEXT             a scan answering do "scan_trigger" (repeatable, a queue; \r \n \t \xHH escapes).
+  --scan-delay MS         the scan goes out MS milliseconds after its trigger (default 0).
+  --scan-silent N         the first N triggers get no answer (nothing in front of the scanner yet).
   --pack-length N         BIN update packet length (getval "pack_length", 4 bytes LE); default 4096.
   --ota-crc packet|standard  CRC the printer checks in BIN packets: packet (register starts at 0, result
                           complemented; "abc" gives 359A672F, the default) or standard CRC-32 (352441C2).

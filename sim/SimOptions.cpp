@@ -237,6 +237,16 @@ const QList<Option> &options()
                               [&c](qint64 n) { c.rfidDelayMs = static_cast<int>(n); });
          }},
         {"--scan", true, [](PrinterConfig &c, const QString &v) { c.scans.append(unescape(v)); return QString(); }},
+        {"--scan-delay", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--scan-delay"), v, 0, 60000,
+                              [&c](qint64 n) { c.scanDelayMs = static_cast<int>(n); });
+         }},
+        {"--scan-silent", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--scan-silent"), v, 0, 1000000,
+                              [&c](qint64 n) { c.scanSilentTriggers = static_cast<int>(n); });
+         }},
         {"--pack-length", true,
          [](PrinterConfig &c, const QString &v) {
              return intOption(QStringLiteral("--pack-length"), v, 1, 1 << 20,

@@ -52,6 +52,8 @@ struct PrinterConfig {
     bool rfidWriteFails = false; // --rfid-write-fails: tag writes are not stored and answered "NG"
     int rfidDelayMs = 0;         // --rfid-delay MS: tag answers go out late
     QList<QByteArray> scans;
+    int scanDelayMs = 0;
+    int scanSilentTriggers = 0;
     quint32 packLength = 4096;
     bool otaStandardCrc = false;
     int dfuFinalMs = 1000;
