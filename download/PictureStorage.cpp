@@ -3,6 +3,8 @@
 #include "app/CommonTexts.h"
 #include "app/mdlConstLangVar.h"
 #include "comm/mdlDevBasePrt.h"
+#include "comm/mdlPrinterLib.h"
+#include "platform/MessageService.h"
 #include "download/TransferState.h"
 #include "platform/Sleep.h"
 
@@ -40,6 +42,21 @@ StorageSpace readSpace(Storage storage)
     if (space.present())
         TransferState::instance().freeBytes.store(space.free.trimmed().toLongLong());
     return space;
+}
+
+bool querySpace(Storage storage, StorageSpace *space)
+{
+    comm::PrinterLib &ports = comm::PrinterLib::instance();
+    if (!ports.heldOpen()) {
+        const int32_t r = ports.OpenPort(comm::PortSet::TSPL, ports.CurrentPort);
+        if (r != comm::kPortOk) {
+            platform::MessageService::instance().error(app::CommonTexts::titleError(),
+                                                       app::CommonTexts::get(QStringLiteral("_Err_OpenPort")));
+            return false;
+        }
+    }
+    *space = readSpace(storage);
+    return space->present();
 }
 
 QString formatAmount(const QString &answer)

@@ -40,6 +40,11 @@ struct StorageSpace {
 // free bytes.
 StorageSpace readSpace(Storage storage);
 
+// The space query of the download windows: opens the port with the TSPL library unless it is held open (a failure
+// shows the _Err_OpenPort text alone), then reads used and free capacity. The port stays open. False when the port
+// did not open or either answer was empty.
+bool querySpace(Storage storage, StorageSpace *space);
+
 // An answer written as an integer with the locale's thousands separator and no decimals; empty when the answer is
 // not a number.
 QString formatAmount(const QString &answer);
