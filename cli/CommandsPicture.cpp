@@ -275,7 +275,7 @@ int print(CommandContext &ctx)
         closePorts();
         return kExitFailed;
     }
-    const bool sent = printPicture(name, position);
+    const bool sent = printPicture(name, juniper, position);
     closePorts();
     if (!sent)
         return ctx.messages.errorCount() ? kExitFailed : ctx.fail(text("FormGDL_ErrIO"));

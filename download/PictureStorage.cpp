@@ -92,9 +92,9 @@ bool deletePicture(const QString &storedName)
     return !failed;
 }
 
-bool printPicture(const QString &storedName, const QString &position)
+bool printPicture(const QString &storedName, bool sendPosition, const QString &position)
 {
-    if (!position.isNull() && comm::SendSetValLower(QStringLiteral("pic_start_pos"), position))
+    if (sendPosition && comm::SendSetValLower(QStringLiteral("pic_start_pos"), position))
         return false;
     return !comm::SendDoKeyPair(QStringLiteral("print"), kStorageWord, storedName);
 }

@@ -54,8 +54,8 @@ QString spaceText(const QString &pattern, const StorageSpace &space);
 // do "delete" "bitmaps" NAME, then at most 11 polls (50 ms, then a read without a request) until "OK". True when the
 // command went out (the answers do not matter to the caller).
 bool deletePicture(const QString &storedName);
-// do "print" "bitmaps" NAME; a non-empty position goes first as setval "pic_start_pos" (lower case).
-bool printPicture(const QString &storedName, const QString &position = {});
+// do "print" "bitmaps" NAME; with sendPosition, setval "pic_start_pos" with the position (lower case) goes first.
+bool printPicture(const QString &storedName, bool sendPosition = false, const QString &position = {});
 
 // The picture resolution rule: 1248 dots at 300 dpi, 864 at anything else.
 int widthLimitDots(int dpi);
