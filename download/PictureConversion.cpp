@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtEndian>
@@ -191,9 +191,10 @@ ConvertedPicture convertPicture(const QString &source, double factor, bool dithe
     }
     r.bitmap = toMonoBitmap(gray, w, h, dither);
     r.workFile = workFile.isEmpty() ? workFilePath() : workFile;
-    QSaveFile out(r.workFile);
+    // A scratch file, overwritten by every conversion: written plainly, without a sync to disk.
+    QFile out(r.workFile);
     const QByteArray bmp = monoBmpBytes(r.bitmap);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bmp) != bmp.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bmp) != bmp.size() || !out.flush()) {
         r.failure = ConvertedPicture::Failure::WorkFile;
         r.detail = QStringLiteral("Cannot write %1: %2").arg(r.workFile, out.errorString());
         return r;
