@@ -2,6 +2,7 @@
 
 #include "app/CommonTexts.h"
 #include "app/mdlConstLangVar.h"
+#include "app/mdlGlobal.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
 #include "platform/MessageService.h"
@@ -122,8 +123,9 @@ TransferRun *PictureDownload::start(QObject *context, Storage storage, PictureDo
     hooks.closeAfterCancel = [] {
         PrinterLib &ports = PrinterLib::instance();
         ports.CloseAndRelease();
-        // The held port went with the printer object; the flag must not claim otherwise.
-        ports.CloseHeldPort();
+        // The selected printer keeps a printer object, or every later action of the window would fail with -6
+        // until the printer was selected again.
+        ports.CreatePrinter(ports.dispatched(), app::state().portPrinterName);
     };
     hooks.failed = [sinks](const QString &key) {
         const QString t = key.startsWith(u'_') ? CommonTexts::get(key) : text(key.toLatin1().constData());

@@ -213,6 +213,22 @@ private Q_SLOTS:
         QVERIFY(tool.closedAfterLastPacket());
         QVERIFY(tool.sim.records("in", "packet").size() < 30);
         QVERIFY(!QFile::exists(tool.sim.filesDir() + "/E_big.GRF"));
+        // The window goes on working with the printer after a cancel.
+        tool.button("btnGetAllImage")->click();
+        QVERIFY(tool.boxes().isEmpty());
+        QVERIFY(tool.sim.waitForRecord([](const QJsonObject &r) { return r["kind"] == "getval" && r["key"] == "bitmaps"; }));
+    }
+
+    void emptyListingReleasedOnClose()
+    {
+        Tool tool("Yew Y400");
+        QVERIFY(tool.ok);
+        tool.openWindow();
+        tool.button("btnGetAllImage")->click();
+        QVERIFY(comm::PrinterLib::instance().heldOpen()); // an empty answer keeps the port
+        tool.window->close();
+        QVERIFY(!comm::PrinterLib::instance().heldOpen());
+        QVERIFY(tool.closedAfterLastPacket());
     }
 
     void closingAsksToCancel()

@@ -1,6 +1,7 @@
 // Picture conversion: scaling with halves to even, the GRF layout, each decoder on a small picture made here, and
 // the work file.
 #include "download/PictureConversion.h"
+#include "download/PictureStorage.h"
 #include "platform/Paths.h"
 #include "tests/TestSupport.h"
 
@@ -226,6 +227,43 @@ private Q_SLOTS:
             for (int x = 0; x < 64; ++x)
                 black += dithered.black(x, y);
         QVERIFY2(black > 64 * 64 * 35 / 100 && black < 64 * 64 * 50 / 100, qPrintable(QString::number(black)));
+    }
+
+    void storedNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("bmp") << "logo.bmp" << "logo.GRF";
+        QTest::newRow("upper-case extension") << "logo.BMP" << "logo.GRF";
+        QTest::newRow("camera jpg") << "IMG_0001.JPG" << "IMG_0001.GRF";
+        QTest::newRow("jpeg") << "logo.jpeg" << "logo.GRF";
+        QTest::newRow("png") << "a.b.png" << "a.b.GRF";
+    }
+    void storedNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, stored);
+        QCOMPARE(storedFileName(file), stored);
+        QCOMPARE(formatForFileName(file) != PictureFormat::Unsupported, true);
+    }
+
+    void listingAndAmounts()
+    {
+        const QList<StoredPicture> rows = parseListing("R_a.GRF,E_b.GRF");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(int(rows[0].storage), int(Storage::R));
+        QCOMPARE(rows[0].name, QString("a.GRF"));
+        QCOMPARE(int(rows[1].storage), int(Storage::E));
+        QCOMPARE(rows[1].name, QString("b.GRF"));
+        QVERIFY(parseListing("").isEmpty());
+        QCOMPARE(formatAmount("1234567"), QString("1,234,567"));
+        QCOMPARE(formatAmount("abc"), QString());
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(formatAmount("1234567"), QString("1.234.567"));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(spaceText("Free: {0}, used: {1}", {"1024", "2048"}) /* used, free */, QString("Free: 2,048, used: 1,024"));
+        QCOMPARE(widthLimitDots(300), 1248);
+        QCOMPARE(widthLimitDots(203), 864);
     }
 
     void workFileFallsBackToCache()
