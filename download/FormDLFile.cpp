@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -312,8 +314,18 @@ bool TfrmDLFile::mayClose()
     if (m_running) {
         if (!msg().question(CommonTexts::titleWarn(), text(QStringLiteral("FormDLFile_CloseAsk"))))
             return false;
-        // The transfer worker stops before its next packet and closes the port itself.
+        // The transfer worker stops before its next packet and closes the port itself. The window waits for that
+        // (painting on), so nothing opened after it can meet the workers on the port.
         TransferState::instance().cancel();
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&loop] {
+            if (!TransferState::instance().busy())
+                loop.quit();
+        });
+        poll.start(20);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
         return true;
     }
     // A listing with an empty answer left the port held open; the space query at show left it open.

@@ -245,8 +245,8 @@ private Q_SLOTS:
         tool.folder.messages().queueAnswer(true);
         tool.window->close();
         QVERIFY(!tool.window->isVisible());
-        tool.window.reset(); // the workers report to nothing now
-        QVERIFY(tool.waitIdle());
+        QVERIFY(!TransferState::instance().busy()); // the window waited for the workers
+        tool.window.reset();
         QVERIFY(tool.closedAfterLastPacket());
         QVERIFY(tool.sim.records("in", "packet").size() < 30);
         const QString ask = text("FormDLFile_CloseAsk");
