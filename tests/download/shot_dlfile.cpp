@@ -4,12 +4,14 @@
 #include "app/Startup.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/FormDLFile.h"
+#include "download/TransferState.h"
 #include "platform/Sleep.h"
 #include "printers/FormMain_Label.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -60,7 +62,18 @@ int main(int argc, char **argv)
     window.findChild<QPushButton *>("Button7")->click();
     window.findChild<QPushButton *>("btnGetAllImage")->click();
     app.processEvents();
+    if (qEnvironmentVariableIsSet("SHOT_DURING_DOWNLOAD")) { // the progress display of a running transfer
+        window.findChild<QPushButton *>("btnDLFile")->click();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 700)
+            app.processEvents(QEventLoop::AllEvents, 20);
+    }
     window.grab().save(out);
+    if (window.transferRunning())
+        window.findChild<QPushButton *>("btnDLFile")->click();
+    while (lu::download::TransferState::instance().busy())
+        app.processEvents(QEventLoop::AllEvents, 20);
     std::printf("%s\n", qPrintable(out));
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "download/FormDLFile.h"
 #include "download/PictureConversion.h"
 #include "download/TransferState.h"
+#include "download/Windows.h"
+#include "printers/WindowRegistry.h"
 #include "platform/Sleep.h"
 #include "printers/FormMain_Label.h"
 #include "sim/testing/SimulatorProcess.h"
@@ -124,6 +126,9 @@ private Q_SLOTS:
         QVERIFY2(tool.ok, qPrintable(tool.sim.errorString()));
         tool.openWindow();
         QCOMPARE(tool.opened, QStringList{"TfrmDLFile"});
+        download::registerWindows(); // what start-up does: both classes open through the registry
+        QVERIFY(printers::isWindowRegistered("TfrmDLFile"));
+        QVERIFY(printers::isWindowRegistered("TfrmDLFile_Juniper"));
         auto *space = tool.window->findChild<QLabel *>("lblSpace_File");
         QVERIFY(space->isVisible());
         QCOMPARE(space->text(), QString("Free: 4,194,304 bytes, used: 0 bytes"));
