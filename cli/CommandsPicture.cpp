@@ -74,7 +74,8 @@ double scaleOption(const CommandContext &ctx)
     for (const QString &allowed : magnificationTexts())
         if (ok && qFuzzyCompare(v, allowed.toDouble()))
             return v;
-    ctx.usage(QStringLiteral("--scale is one of %1, not %2").arg(magnificationTexts().join(QStringLiteral(", ")), text));
+    ctx.usage(
+        QStringLiteral("--scale is one of %1, not %2").arg(magnificationTexts().join(QStringLiteral(", ")), text));
 }
 
 void onlyOptions(const CommandContext &ctx, const QString &verb, const QStringList &allowed)
@@ -113,7 +114,8 @@ void drawProgress(int sent, int total)
 int convert(CommandContext &ctx)
 {
     argumentCount(ctx, QStringLiteral("convert"), 3);
-    onlyOptions(ctx, QStringLiteral("convert"), {QStringLiteral("--scale"), QStringLiteral("--dither"), QStringLiteral("--preview")});
+    onlyOptions(ctx, QStringLiteral("convert"),
+                {QStringLiteral("--scale"), QStringLiteral("--dither"), QStringLiteral("--preview")});
     const double factor = scaleOption(ctx);
     const QString source = ctx.inv.args.at(1);
     const QString target = ctx.inv.args.at(2);
@@ -152,7 +154,8 @@ int convert(CommandContext &ctx)
 int download(CommandContext &ctx)
 {
     argumentCount(ctx, QStringLiteral("download"), 2);
-    onlyOptions(ctx, QStringLiteral("download"), {QStringLiteral("--scale"), QStringLiteral("--dither"), QStringLiteral("--storage")});
+    onlyOptions(ctx, QStringLiteral("download"),
+                {QStringLiteral("--scale"), QStringLiteral("--dither"), QStringLiteral("--storage")});
     PictureDownloadRequest request;
     request.path = ctx.inv.args.at(1);
     request.factor = scaleOption(ctx);
@@ -224,7 +227,10 @@ int download(CommandContext &ctx)
         o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
         o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
     }
-    ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets").arg(prepared.storedName).arg(prepared.picture.grf.size()).arg(prepared.blockCount));
+    ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets")
+                          .arg(prepared.storedName)
+                          .arg(prepared.picture.grf.size())
+                          .arg(prepared.blockCount));
     return kExitOk;
 }
 
@@ -243,7 +249,8 @@ int list(CommandContext &ctx)
     QJsonArray arr;
     QStringList lines;
     for (const StoredPicture &r : rows) {
-        arr.append(QJsonObject{{QStringLiteral("storage"), storageLetter(r.storage)}, {QStringLiteral("name"), r.name}});
+        arr.append(
+            QJsonObject{{QStringLiteral("storage"), storageLetter(r.storage)}, {QStringLiteral("name"), r.name}});
         lines << storageLetter(r.storage) + u'\t' + r.name;
     }
     QJsonObject o = ctx.result();
@@ -347,7 +354,8 @@ int cmdStorage(CommandContext &ctx)
     const bool ok = querySpace(storage, &space);
     closePorts();
     if (!ok)
-        return ctx.messages.errorCount() ? kExitFailed : ctx.fail(QStringLiteral("the printer did not answer the capacity queries"));
+        return ctx.messages.errorCount() ? kExitFailed
+                                         : ctx.fail(QStringLiteral("the printer did not answer the capacity queries"));
     QJsonObject o = ctx.result();
     o.insert(QStringLiteral("storage"), storageLetter(storage));
     o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());

@@ -119,8 +119,10 @@ void TfrmDLFile::LanguageIni()
     m_gpbImages->setTitle(types[0]);
     m_gpbTemplates->setTitle(types[1]);
     m_gpbAutoTemplates->setTitle(types[2]);
-    m_lvFonts->setHeaderLabels({text(QStringLiteral("FormDLF_lvFontsItem0")), text(f + QStringLiteral("lvImagesItem1"))});
-    m_ListView1->setHeaderLabels({text(QStringLiteral("FormDLF_lvFontsItem0")), text(f + QStringLiteral("lvModulItem1"))});
+    m_lvFonts->setHeaderLabels(
+        {text(QStringLiteral("FormDLF_lvFontsItem0")), text(f + QStringLiteral("lvImagesItem1"))});
+    m_ListView1->setHeaderLabels(
+        {text(QStringLiteral("FormDLF_lvFontsItem0")), text(f + QStringLiteral("lvModulItem1"))});
     m_lblProgressInfo_F->setText(text(QStringLiteral("FormDLF_ProgressInfo")));
     m_chkDither->setText(text(f + QStringLiteral("chkDither")));
     m_gpbPreview->setTitle(text(f + QStringLiteral("gpbPreview")));
@@ -152,7 +154,8 @@ void TfrmDLFile::showSpace(const StorageSpace &space)
 void TfrmDLFile::Button7Click()
 {
     // Extensions without regard to case: cameras write .JPG.
-    const QString path = chooser()(this, QStringLiteral("(*.bmp *.jpg *.jpeg *.gif *.png *.BMP *.JPG *.JPEG *.GIF *.PNG)"));
+    const QString path =
+        chooser()(this, QStringLiteral("(*.bmp *.jpg *.jpeg *.gif *.png *.BMP *.JPG *.JPEG *.GIF *.PNG)"));
     if (path.isEmpty())
         return;
     const QString name = QFileInfo(path).fileName();
@@ -172,7 +175,8 @@ void TfrmDLFile::updatePreview()
 {
     if (m_path.isEmpty())
         return;
-    const ConvertedPicture pic = convertPicture(m_path, m_cmbImageTimes->currentText().toDouble(), m_chkDither->isChecked());
+    const ConvertedPicture pic =
+        convertPicture(m_path, m_cmbImageTimes->currentText().toDouble(), m_chkDither->isChecked());
     if (!pic.ok()) {
         m_lblPreview->setPixmap(QPixmap());
         m_lblPreviewSize->setText(conversionMessage(pic));
@@ -301,7 +305,8 @@ void TfrmDLFile::DoActive_Bitmap(QPushButton *button)
         return;
     }
     if (button == m_btnPrintImage) {
-        printPicture(storedNameOf(item), m_juniper, m_edtPrintImagePosition ? m_edtPrintImagePosition->text() : QString());
+        printPicture(storedNameOf(item), m_juniper,
+                     m_edtPrintImagePosition ? m_edtPrintImagePosition->text() : QString());
     } else {
         deletePicture(storedNameOf(item));
         delete item;

@@ -54,7 +54,8 @@ MonoBitmap toMonoBitmap(const GrayImage &image, int width, int height, bool dith
 
     if (!dither) {
         for (int y = 0; y < height; ++y) {
-            const int sy = qMin(image.height - 1, static_cast<int>((qint64(2 * y + 1) * image.height) / (2 * qint64(height))));
+            const int sy =
+                qMin(image.height - 1, static_cast<int>((qint64(2 * y + 1) * image.height) / (2 * qint64(height))));
             const quint8 *srow = src + qsizetype(sy) * image.width;
             quint8 *orow = out + qsizetype(y) * rb;
             for (int x = 0; x < width; ++x) {
@@ -68,7 +69,8 @@ MonoBitmap toMonoBitmap(const GrayImage &image, int width, int height, bool dith
     // Floyd-Steinberg: the error of each pixel goes 7/16 right, 3/16 down-left, 5/16 down, 1/16 down-right.
     std::vector<int> cur(width + 2, 0), next(width + 2, 0);
     for (int y = 0; y < height; ++y) {
-        const int sy = qMin(image.height - 1, static_cast<int>((qint64(2 * y + 1) * image.height) / (2 * qint64(height))));
+        const int sy =
+            qMin(image.height - 1, static_cast<int>((qint64(2 * y + 1) * image.height) / (2 * qint64(height))));
         const quint8 *srow = src + qsizetype(sy) * image.width;
         quint8 *orow = out + qsizetype(y) * rb;
         std::fill(next.begin(), next.end(), 0);

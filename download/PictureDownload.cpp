@@ -30,7 +30,10 @@ PreparedDownload stop()
 
 } // namespace
 
-BlockTransfer PictureDownload::engine() { return BlockTransfer(BlockTransferOptions{}, QStringLiteral("FormGDL_ErrIO")); }
+BlockTransfer PictureDownload::engine()
+{
+    return BlockTransfer(BlockTransferOptions{}, QStringLiteral("FormGDL_ErrIO"));
+}
 
 PreparedDownload PictureDownload::prepare(const PictureDownloadRequest &request)
 {

@@ -132,7 +132,8 @@ private Q_SLOTS:
         prepare(state, payload);
         const BlockTransfer::Result r = BlockTransfer().sendPackets(state);
         QCOMPARE(r.failureKey, key);
-        QCOMPARE(int(r.outcome), int(key.isEmpty() ? BlockTransfer::Outcome::Completed : BlockTransfer::Outcome::Failed));
+        QCOMPARE(int(r.outcome),
+                 int(key.isEmpty() ? BlockTransfer::Outcome::Completed : BlockTransfer::Outcome::Failed));
         QCOMPARE(fake.sleeps, sleeps);
     }
 

@@ -103,7 +103,8 @@ struct Tool {
         for (const QJsonObject &r : sim.records("in", QString()))
             if (r["kind"] == "packet" || r["kind"] == "announce")
                 last = r["seq"].toInt();
-        return sim.waitForRecord([last](const QJsonObject &r) { return r["kind"] == "disconnect" && r["seq"].toInt() > last; });
+        return sim.waitForRecord(
+            [last](const QJsonObject &r) { return r["kind"] == "disconnect" && r["seq"].toInt() > last; });
     }
     bool waitIdle() { return QTest::qWaitFor([] { return !TransferState::instance().busy(); }, 60000); }
 
@@ -221,7 +222,8 @@ private Q_SLOTS:
         // The window goes on working with the printer after a cancel.
         tool.button("btnGetAllImage")->click();
         QVERIFY(tool.boxes().isEmpty());
-        QVERIFY(tool.sim.waitForRecord([](const QJsonObject &r) { return r["kind"] == "getval" && r["key"] == "bitmaps"; }));
+        QVERIFY(tool.sim.waitForRecord(
+            [](const QJsonObject &r) { return r["kind"] == "getval" && r["key"] == "bitmaps"; }));
     }
 
     void emptyListingReleasedOnClose()

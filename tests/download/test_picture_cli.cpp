@@ -152,7 +152,8 @@ private Q_SLOTS:
         int last = 0;
         for (const QJsonObject &r : sim.records("in", "packet"))
             last = r["seq"].toInt();
-        QVERIFY(sim.waitForRecord([last](const QJsonObject &r) { return r["kind"] == "disconnect" && r["seq"].toInt() > last; }));
+        QVERIFY(sim.waitForRecord(
+            [last](const QJsonObject &r) { return r["kind"] == "disconnect" && r["seq"].toInt() > last; }));
         QVERIFY(sim.records("in", "packet").size() < 30);
     }
 };

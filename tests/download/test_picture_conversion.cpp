@@ -261,7 +261,8 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(formatAmount("1234567"), QString("1.234.567"));
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(spaceText("Free: {0}, used: {1}", {"1024", "2048"}) /* used, free */, QString("Free: 2,048, used: 1,024"));
+        QCOMPARE(spaceText("Free: {0}, used: {1}", {"1024", "2048"}) /* used, free */,
+                 QString("Free: 2,048, used: 1,024"));
         QCOMPARE(widthLimitDots(300), 1248);
         QCOMPARE(widthLimitDots(203), 864);
     }
