@@ -13,10 +13,13 @@ const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("
                                    QStringLiteral("--file"), QStringLiteral("--width"), QStringLiteral("--height"),
                                    QStringLiteral("--codepage"),
                                    // diagnostics
-                                   QStringLiteral("--hex-text"), QStringLiteral("--repeat"), QStringLiteral("--interval")};
+                                   QStringLiteral("--hex-text"), QStringLiteral("--repeat"), QStringLiteral("--interval"),
+                                   // picture and storage
+                                   QStringLiteral("--scale"), QStringLiteral("--preview"), QStringLiteral("--storage"),
+                                   QStringLiteral("--position")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
-// Options of single commands that take no value.
-const QStringList kCommandFlagOptions = {QStringLiteral("--verify")};
+// Flags of single commands, kept in Invocation::options with an empty value.
+const QStringList kCommandFlags = {QStringLiteral("--verify"), QStringLiteral("--dither"), QStringLiteral("--all")};
 
 const char *const kSwitches[] = {"-CN", "-EN", "-TW", "-JP", "-RU", "-PT", "-ES"};
 } // namespace
@@ -56,7 +59,7 @@ Invocation parseArguments(const QStringList &arguments)
             else inv.help = true;
             continue;
         }
-        if (kCommandFlagOptions.contains(arg)) {
+        if (kCommandFlags.contains(arg)) {
             if (hasInlineValue)
                 throw UsageError{QStringLiteral("the option %1 takes no value").arg(arg), QString()};
             inv.options.insert(arg, QString());

@@ -91,5 +91,8 @@ int cmdInfo(CommandContext &ctx);
 int cmdStatus(CommandContext &ctx);
 int cmdScanTest(CommandContext &ctx);
 int cmdSendHexText(CommandContext &ctx); // send --hex-text
+// CommandsPicture.cpp: the file download window's work.
+int cmdPicture(CommandContext &ctx); // convert, download, list, print, delete
+int cmdStorage(CommandContext &ctx);
 
 } // namespace lu::cli

@@ -65,6 +65,13 @@ const QList<CommandSpec> &commandSpecs()
         {s("status"), QString(), s("printer status: the texts of the status flags"), 0, 0, {}, cmdStatus},
         {s("scan-test"), s("[--width MM] [--height MM]"), s("triggers the scanner and prints the scanned lines"), 0, 0,
          opts({"--width", "--height"}), cmdScanTest},
+        {s("picture"),
+         s("convert FILE OUT.grf [--scale F] [--dither] [--preview OUT.png] | download FILE [--scale F] [--dither] "
+           "[--storage R|E] | list | print NAME [--storage R|E] [--position N] | delete (NAME | --all) [--storage R|E]"),
+         s("pictures: convert to GRF, download to the printer, list, print or delete stored pictures"), 1, 3,
+         opts({"--scale", "--dither", "--preview", "--storage", "--position", "--all"}), cmdPicture},
+        {s("storage"), s("[--storage R|E]"), s("used and free bytes of the printer's picture storage (default E)"), 0,
+         0, opts({"--storage"}), cmdStorage},
     };
     return specs;
 }
