@@ -114,7 +114,9 @@ FamilyDescription juniperDescription()
     d.settings << address("IP", "eth_ip") << address("Mask", "eth_mask") << address("Gateway", "eth_gateway");
     d.settings << list("cmbHeatAdj", "heat_adj", Encoding::ValueRow, fixedRows(heatAdjustList()), "tabBasic");
     d.settings << list("cmbPrintSpeed", "speed", Encoding::ValueRow,
-                       [](const SettingsContext &c) { return FillSpeedList(c.model); }, "tabBasic");
+                       [](const SettingsContext &c) {
+                             return FillSpeedList(c.model, [&c](const QString &k) { return c.hasTrailing(k); });
+                         }, "tabBasic");
 
     Setting protocol = custom("cmbProtocol", "ppl", ControlKind::List, "tabBasic");
     protocol.rows = [](const SettingsContext &c) { return JuniperSettings::protocolRows(c); };

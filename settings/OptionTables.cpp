@@ -150,22 +150,37 @@ int Keyword(int list, const QString &word)
 
 QString Keyword(int list, int row) { return keywordList(list).value(row); }
 
-int highestSpeed(const QString &model)
+int highestSpeed(const QString &model, const TrailingTest &inTrailing)
 {
     if (isHazelModel(model) || model == u"Quince")
         return 4;
-    const app::TFTNVar &table = app::featureTable();
-    for (int n = 3; n <= 8; ++n)
-        if (table.hasTrailing(QStringLiteral("IPS%1").arg(n), model))
-            return n;
-    // IPS9 and IPS10 are read from the feature file at the moment of use.
-    for (int n = 9; n <= 10; ++n)
-        if (app::isInListTrailing(app::readFeatureList(QStringLiteral("IPS%1").arg(n)), model))
+    // IPS3 to IPS8 are kept from start; IPS9 and IPS10 are read from the feature file at the moment of use (the
+    // feature table knows which is which).
+    const TrailingTest in = inTrailing ? inTrailing : [&model](const QString &key) {
+        return app::featureTable().hasTrailing(key, model);
+    };
+    for (int n = 3; n <= 10; ++n)
+        if (in(QStringLiteral("IPS%1").arg(n)))
             return n;
     return 3;
 }
 
-QStringList FillSpeedList(const QString &model) { return numberRows(2, highestSpeed(model)); }
+QStringList FillSpeedList(const QString &model, const TrailingTest &inTrailing)
+{
+    return numberRows(2, highestSpeed(model, inTrailing));
+}
+
+int codePageRow(const QStringList &rows, int code)
+{
+    for (const CodePageRow &r : escCodePageTable()) {
+        if (r.code != code)
+            continue;
+        const int row = rows.indexOf(QString::fromLatin1(r.name), 0);
+        if (row >= 0)
+            return row;
+    }
+    return SelectByText(rows, CodePageCode(QString::number(code)));
+}
 
 QStringList FillDensityList(int n) { return numberRows(0, n); }
 

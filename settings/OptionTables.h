@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lu::settings {
 
@@ -32,6 +33,9 @@ const QStringList &heatAdjustList();
 // Code text for a name, or the name for a code text (first matching row); "0" when nothing matches.
 QString CodePageCode(const QString &nameOrCode);
 // 0 to 15 for a listed name, else 0.
+// The row of a stored code in a code-page list: the first table name with that code that the list holds (so 67
+// shows "ABICOMP", not the unlisted "CP790"); row 0 when the list holds none.
+int codePageRow(const QStringList &rows, int code);
 int CharacterSetNumber(const QString &name);
 // The row of word in keyword list `list` (exact), 0 when absent.
 int Keyword(int list, const QString &word);
@@ -39,8 +43,10 @@ int Keyword(int list, const QString &word);
 QString Keyword(int list, int row);
 
 // The speed texts "2" to N for a model (IPS3 ... IPS10; Hazel and "Quince" 4; else 3).
-QStringList FillSpeedList(const QString &model);
-int highestSpeed(const QString &model);
+// inTrailing tells whether "M," occurs in a feature list (the selected printer's feature table when not given).
+using TrailingTest = std::function<bool(const QString &featureKey)>;
+QStringList FillSpeedList(const QString &model, const TrailingTest &inTrailing = {});
+int highestSpeed(const QString &model, const TrailingTest &inTrailing = {});
 // "0" to n.
 QStringList FillDensityList(int n);
 // "from" to "to" as texts.

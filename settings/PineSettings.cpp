@@ -71,7 +71,9 @@ FamilyDescription pineDescription()
 
     d.settings << list("cmbDensity", Encoding::ListRow, 57, numberRowsSource(0, 15));
     Setting speed = list("cmbPrintSpeed", Encoding::Speed, 78,
-                         [](const SettingsContext &c) { return FillSpeedList(c.model); });
+                         [](const SettingsContext &c) {
+                             return FillSpeedList(c.model, [&c](const QString &k) { return c.hasTrailing(k); });
+                         });
     speed.base = 2;
     d.settings << speed;
     Setting heat = list("cmbHeatAdj", Encoding::HeatAdjust, 84, fixedRows(heatAdjustList()));

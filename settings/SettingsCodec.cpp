@@ -73,7 +73,7 @@ void decodeBytes(const Setting &s, const QByteArray &b, int at, SettingsForm &fo
         c.index = rowOrZero(int(byteAt(b, at)) - s.base, count);
         break;
     case Encoding::HeatAdjust: c.index = SelectByText(c.rows, QString::number(signed16(b, at))); break;
-    case Encoding::CodePage: c.index = SelectByText(c.rows, CodePageCode(QString::number(byteAt(b, at)))); break;
+    case Encoding::CodePage: c.index = codePageRow(c.rows, byteAt(b, at)); break;
     case Encoding::CharacterSet: c.index = rowOrZero(byteAt(b, at), count); break;
     case Encoding::SmallNumber:
     case Encoding::Octet: c.text = QString::number(byteAt(b, at)); break;
