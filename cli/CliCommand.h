@@ -83,5 +83,6 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+int cmdSettings(CommandContext &ctx); // CommandsSettings.cpp
 
 } // namespace lu::cli

@@ -50,6 +50,9 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--text", "--read"}), cmdSend},
         {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
          opts({"--out"}), cmdBlock},
+        {s("settings"), s("window | show | set CONTROL=VALUE ..."),
+         s("the printer's settings window: its class, its values as shown, or changes written as its Set does"), 1,
+         -1, {}, cmdSettings},
     };
     return specs;
 }
