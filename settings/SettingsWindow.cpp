@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +25,7 @@ SettingsWindow::SettingsWindow(std::unique_ptr<SettingsSession> session, QWidget
     setObjectName(m_session->description().windowClass);
     setModal(true);
     build();
+    setMinimumWidth(420);
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(100);
@@ -50,6 +52,32 @@ void SettingsWindow::build()
         m_pages->addTab(page, QString());
     }
 
+    // Pages with many settings use two columns of label and control.
+    QHash<QGridLayout *, int> slots;
+    QSet<QGridLayout *> wide;
+    for (const PageDescription &p : d.pages) {
+        int count = 0;
+        for (const Setting &s : d.settings)
+            count += s.page == p.name && s.part <= 0 ? 1 : 0;
+        if (count > 10) {
+            wide.insert(grids.value(p.name));
+            grids.value(p.name)->setColumnStretch(3, 1);
+        }
+    }
+    auto place = [&](QGridLayout *grid, QWidget *label, QWidget *widget) {
+        const int slot = slots.value(grid);
+        const bool two = wide.contains(grid);
+        const int row = two ? slot / 2 : slot;
+        const int col = two ? (slot % 2) * 2 : 0;
+        if (label) {
+            grid->addWidget(label, row, col);
+            grid->addWidget(widget, row, col + 1);
+        } else {
+            grid->addWidget(widget, row, col, 1, 2);
+        }
+        slots[grid] = slot + 1;
+    };
+
     for (const Setting &s : d.settings) {
         QGridLayout *grid = grids.value(s.page);
         if (!grid)
@@ -59,10 +87,10 @@ void SettingsWindow::build()
             if (!box) {
                 box = new QGroupBox;
                 box->setObjectName(s.group);
-                new QGridLayout(box);
-                static_cast<QGridLayout *>(box->layout())->setColumnStretch(1, 1);
+                auto *inner = new QGridLayout(box);
+                inner->setColumnStretch(1, 1);
                 m_groups.insert(s.group, box);
-                grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+                place(grid, nullptr, box);
             }
             grid = static_cast<QGridLayout *>(box->layout());
         }
@@ -72,26 +100,26 @@ void SettingsWindow::build()
             // The octets of one address share the row of the first.
             QWidget *first = m_controls.value(s.control.left(s.control.size() - 1) + u'1');
             if (first && first->parentWidget())
-                first->parentWidget()->layout()->addWidget(control);
+                if (auto *line = qobject_cast<QHBoxLayout *>(first->parentWidget()->layout()))
+                    line->insertWidget(line->count() - 1, control);
             continue;
         }
-        const int row = grid->rowCount();
         if (s.kind == ControlKind::Radio || s.kind == ControlKind::Check || s.caption.isEmpty()) {
-            grid->addWidget(control, row, 0, 1, 2);
+            place(grid, nullptr, control);
             continue;
         }
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("lbl") + s.control.mid(3));
         m_labels.insert(s.control, label);
-        grid->addWidget(label, row, 0);
         if (s.part == 0) {
             auto *line = new QWidget;
             auto *h = new QHBoxLayout(line);
             h->setContentsMargins(0, 0, 0, 0);
             h->addWidget(control);
-            grid->addWidget(line, row, 1);
+            h->addStretch(1);
+            place(grid, label, line);
         } else {
-            grid->addWidget(control, row, 1);
+            place(grid, label, control);
         }
     }
     for (QGridLayout *grid : grids)
@@ -116,6 +144,7 @@ QWidget *SettingsWindow::makeControl(const Setting &s)
     switch (s.kind) {
     case ControlKind::List: {
         auto *combo = new QComboBox;
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(combo, &QComboBox::activated, this, [this, name](int row) {
             m_session->form().setIndex(name, row);
             userChanged(name);
@@ -215,6 +244,8 @@ void SettingsWindow::FormShow()
     showForm();
     const bool read = m_session->open();
     showForm();
+    // Texts and rows arrived after the window was laid out empty.
+    adjustSize();
     if (!read && m_session->afterFailedRead() == SettingsSession::AfterFailedRead::CloseSoon)
         m_timer->start();
 }
