@@ -17,13 +17,14 @@ namespace lu::cli {
 using comm::PrinterLib;
 
 namespace {
-QJsonObject controlJson(const settings::Setting &s, const settings::SettingsForm &form)
+QJsonObject controlJson(const settings::Setting &s, const settings::SettingsSession &session)
 {
+    const settings::SettingsForm &form = session.form();
     const settings::ControlState c = form.value(s.control);
     QJsonObject o{{QStringLiteral("control"), s.control},
                   {QStringLiteral("value"), settings::shownValue(s, form)},
                   {QStringLiteral("enabled"), c.enabled},
-                  {QStringLiteral("store"), settings::FamilyDescription::storeText(s)}};
+                  {QStringLiteral("store"), session.description().storeOf(s.control)}};
     if (s.kind == settings::ControlKind::List)
         o.insert(QStringLiteral("choices"), QJsonArray::fromStringList(c.rows));
     return o;
@@ -34,9 +35,9 @@ void printForm(const CommandContext &ctx, const settings::SettingsSession &sessi
     QJsonArray all;
     QStringList lines;
     for (const settings::Setting &s : session.description().settings) {
-        if (!session.form().value(s.control).visible)
+        if (s.secondary || !session.form().value(s.control).visible)
             continue;
-        all.append(controlJson(s, session.form()));
+        all.append(controlJson(s, session));
         lines << s.control + u'\t' + settings::shownValue(s, session.form());
     }
     if (ctx.out.json())

@@ -127,7 +127,7 @@ void decodeBlock(const FamilyDescription &d, const comm::ParameterBlock &block, 
 {
     const QByteArray bytes(reinterpret_cast<const char *>(block.data()), int(block.size()));
     for (const Setting &s : d.settings)
-        if (s.offset >= 0 && holds(s.io, c, form))
+        if (s.offset >= 0 && !s.secondary && holds(s.io, c, form))
             decodeBytes(s, bytes, s.offset, form);
 }
 
@@ -250,7 +250,7 @@ QList<NamedWrite> encodeNamed(const FamilyDescription &d, const SettingsForm &fo
 int decodeNumbered(const FamilyDescription &d, const SettingsContext &c, SettingsForm &form, const KeyReader &read)
 {
     for (const Setting &s : d.settings) {
-        if (s.keyNumber < 0 || !holds(s.io, c, form))
+        if (s.keyNumber < 0 || s.secondary || !holds(s.io, c, form))
             continue;
         const std::optional<QByteArray> value = read(s.keyNumber, s.size);
         if (!value)

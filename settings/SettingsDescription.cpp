@@ -7,9 +7,18 @@ namespace lu::settings {
 const Setting *FamilyDescription::find(const QString &control) const
 {
     for (const Setting &s : settings)
-        if (s.control == control)
+        if (s.control == control && !s.secondary)
             return &s;
     return nullptr;
+}
+
+QString FamilyDescription::storeOf(const QString &control) const
+{
+    QStringList places;
+    for (const Setting &s : settings)
+        if (s.control == control && !storeText(s).isEmpty())
+            places << storeText(s);
+    return places.join(u';');
 }
 
 QString FamilyDescription::storeText(const Setting &s)

@@ -95,6 +95,10 @@ struct Setting {
     QString group;         // the group box the control sits in ("gpbBT"), empty for none
     QString page;          // the tab page
 
+    // Another store place of a control that an earlier setting shows (Maple's paper type is a row at 59 and a
+    // sensor code at 58): written with it, never read, shown or given a widget of its own.
+    bool secondary = false;
+
     Rule visible;  // empty: always
     Rule enabled;  // empty: always
     Rule io;       // read from and written to the store only when it holds (empty: always)
@@ -116,9 +120,12 @@ struct FamilyDescription {
     // Named values: the keys in the order they are written (empty: the settings' order).
     QStringList writeOrder;
 
+    // The setting that shows a control (not a secondary store place).
     const Setting *find(const QString &control) const;
     // The store place as text: "58", "84,85", "bt_name", "key 202".
     static QString storeText(const Setting &s);
+    // Every store place of a control, joined by ";" ("59;58").
+    QString storeOf(const QString &control) const;
 };
 
 // Rule helpers.

@@ -6,6 +6,8 @@ namespace lu::settings {
 SettingsForm::SettingsForm(const FamilyDescription &description, const SettingsContext &context)
 {
     for (const Setting &s : description.settings) {
+        if (s.secondary)
+            continue;
         ControlState c;
         if (s.rows)
             c.rows = s.rows(context);
@@ -29,6 +31,8 @@ void SettingsForm::setRows(const QString &control, const QStringList &rows)
 void SettingsForm::applyRules(const FamilyDescription &description, const SettingsContext &context)
 {
     for (const Setting &s : description.settings) {
+        if (s.secondary)
+            continue;
         ControlState &c = m_controls[s.control];
         bool visible = !s.visible || s.visible(context, *this);
         for (const PageDescription &p : description.pages)

@@ -58,7 +58,7 @@ void SettingsWindow::build()
     for (const PageDescription &p : d.pages) {
         int count = 0;
         for (const Setting &s : d.settings)
-            count += s.page == p.name && s.part <= 0 ? 1 : 0;
+            count += s.page == p.name && s.part <= 0 && !s.secondary ? 1 : 0;
         if (count > 10) {
             wide.insert(grids.value(p.name));
             grids.value(p.name)->setColumnStretch(3, 1);
@@ -80,7 +80,7 @@ void SettingsWindow::build()
 
     for (const Setting &s : d.settings) {
         QGridLayout *grid = grids.value(s.page);
-        if (!grid)
+        if (!grid || s.secondary)
             continue;
         if (!s.group.isEmpty()) {
             QGroupBox *box = m_groups.value(s.group);
@@ -214,6 +214,8 @@ void SettingsWindow::InitLanguage()
                                                        : QStringLiteral("FormParaSet_") + d.family + u'_' + it.key()));
     for (const Setting &s : d.settings) {
         QWidget *w = m_controls.value(s.control);
+        if (s.secondary)
+            continue;
         if (QLabel *label = qobject_cast<QLabel *>(m_labels.value(s.control)))
             label->setText(c.tr(s.caption));
         if (s.kind == ControlKind::Radio) {
@@ -257,7 +259,7 @@ void SettingsWindow::showForm()
     for (const Setting &s : m_session->description().settings) {
         QWidget *w = m_controls.value(s.control);
         const ControlState c = form.value(s.control);
-        if (!w)
+        if (!w || s.secondary)
             continue;
         const QSignalBlocker block(w);
         if (auto *combo = qobject_cast<QComboBox *>(w)) {

@@ -296,6 +296,91 @@ private Q_SLOTS:
         QVERIFY(!sent.contains("stickers_times")); // release paper off for this model
         QCOMPARE(j.writes().first().key, QStringLiteral("ppl"));
     }
+
+    // The encodings the other families need, on small descriptions of their own: a control with two store
+    // places, row offsets, voltage, lengths, and a numbered key's signed length.
+    void otherFamilyEncodings()
+    {
+        const SettingsContext c = context("Any");
+        Setting row;
+        row.control = "cmbPaper";
+        row.offset = 59;
+        row.rows = fixedRows({"auto", "label", "receipt", "mark"});
+        Setting sensor = row;
+        sensor.offset = 58;
+        sensor.encoding = Encoding::RowMap;
+        sensor.valueMap = {0, 1, 0, 2};
+        sensor.secondary = true;
+        Setting volts;
+        volts.control = "txtVoltage";
+        volts.kind = ControlKind::Edit;
+        volts.encoding = Encoding::Voltage;
+        volts.offset = 62;
+        volts.size = 2;
+        volts.max = 3.3;
+        volts.filter = KeyFilter::Decimal;
+        Setting length = volts;
+        length.control = "txtLabelLength";
+        length.encoding = Encoding::Length;
+        length.offset = 70;
+        length.max = 500;
+        length.filter = KeyFilter::Digits;
+        Setting alder = row;
+        alder.control = "cmbAlderPaper";
+        alder.offset = 100;
+        alder.base = 1;
+        alder.rows = fixedRows({"label", "continuous", "mark"});
+        FamilyDescription d;
+        d.settings = {row, sensor, volts, length, alder};
+        BlockSettingsSession s(d, c);
+        QCOMPARE(s.description().storeOf("cmbPaper"), QStringLiteral("59;58"));
+
+        ParameterBlock b{};
+        b[0] = 0x78;
+        QString problem;
+        QVERIFY(s.applyText("cmbPaper", "#2", &problem));
+        QVERIFY(s.applyText("txtVoltage", "1.65", &problem));
+        QVERIFY(s.applyText("txtLabelLength", "100", &problem));
+        QVERIFY(s.applyText("cmbAlderPaper", "#0", &problem));
+        b = encodeBlock(d, s.form(), c, b);
+        QCOMPARE(int(b[58]), 0);
+        QCOMPARE(int(b[59]), 2);
+        QCOMPARE(int(b[62]), 0x00);
+        QCOMPARE(int(b[63]), 0x08);
+        QCOMPARE(int(b[70]), 0x20);
+        QCOMPARE(int(b[71]), 0x03);
+        QCOMPARE(int(b[100]), 1);
+
+        SettingsForm fresh(d, c);
+        decodeBlock(d, b, c, fresh);
+        QCOMPARE(fresh.index("cmbPaper"), 2);
+        QCOMPARE(fresh.text("txtLabelLength"), QStringLiteral("100"));
+        QCOMPARE(fresh.text("txtVoltage"), QStringLiteral("1.65"));
+        QCOMPARE(fresh.index("cmbAlderPaper"), 0);
+
+        Setting stop;
+        stop.control = "txtPrintToStop";
+        stop.kind = ControlKind::Edit;
+        stop.encoding = Encoding::SignedLength;
+        stop.keyNumber = 208;
+        stop.size = 2;
+        stop.min = -10;
+        stop.max = 10;
+        stop.filter = KeyFilter::SignedDigits;
+        FamilyDescription oak;
+        oak.transport = Transport::NumberedKeys;
+        oak.settings = {stop};
+        SettingsForm form(oak, c);
+        form.setText("txtPrintToStop", "-3");
+        const QList<KeyWrite> writes = encodeNumbered(oak, form, c);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes[0].keyNumber, 208);
+        QCOMPARE(writes[0].value, QByteArray("\xE8\xFF", 2)); // -24 dots
+        SettingsForm back(oak, c);
+        QCOMPARE(decodeNumbered(oak, c, back, [](int, int) { return std::optional<QByteArray>(QByteArray("\xE8\xFF", 2)); }), -1);
+        QCOMPARE(back.text("txtPrintToStop"), QStringLiteral("-3"));
+        QCOMPARE(decodeNumbered(oak, c, back, [](int, int) { return std::optional<QByteArray>(); }), 208);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsCodec)
