@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "comm/mdlPrinterLib.h"
 #include "printers/FormMain_Label.h"
+#include "settings/T_frmParaSet_Juniper.h"
+#include "settings/T_frmParaSet_Pine.h"
 #include "settings/Windows.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -184,6 +187,35 @@ private Q_SLOTS:
         const test::CliResult r = cli.run({"--lang", "EN", "settings", "show"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    void closedPort()
+    {
+        // The printer went away after the settings button: both windows report the port and stay open.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const QString descriptor = QStringLiteral("NET,127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        {
+            Tool tool("Pine P200", descriptor);
+            tool.folder.messages().clear();
+            settings::T_frmParaSet_Pine pine;
+            pine.show();
+            QTRY_VERIFY(!tool.folder.messages().entries().isEmpty());
+            QCOMPARE(tool.folder.messages().entries().last().text, QStringLiteral("Failed to open the port"));
+            QVERIFY(!pine.findChild<QPushButton *>("btnSet")->isEnabled());
+            QVERIFY(pine.isVisible());
+        }
+        {
+            Tool tool("Juniper J300", descriptor);
+            tool.folder.messages().clear();
+            settings::T_frmParaSet_Juniper juniper;
+            juniper.show();
+            QTRY_VERIFY(!tool.folder.messages().entries().isEmpty());
+            QVERIFY(tool.folder.messages().entries().last().text.startsWith("Failed to open the port:"));
+            QCOMPARE(juniper.findChild<QComboBox *>("cmbDensity")->currentText(), QStringLiteral("0"));
+            QVERIFY(juniper.isVisible());
+        }
     }
 
     void juniperReadChangeSet()
