@@ -69,8 +69,9 @@ void decodeBytes(const Setting &s, const QByteArray &b, int at, SettingsForm &fo
     case Encoding::ListRow: c.index = rowOrZero(int(byteAt(b, at)) - s.base, count); break;
     case Encoding::RowMap: c.index = rowOrZero(int(s.valueMap.indexOf(byteAt(b, at))), count); break;
     case Encoding::Speed:
-        // A speed below the first row (0 or 1) shows the first row too, which is then written back.
-        c.index = rowOrZero(int(byteAt(b, at)) - s.base, count);
+        // The row showing the stored number; a speed in no row (0, 1, or beyond the list) shows the first row,
+        // which is then written back.
+        c.index = SelectExact(c.rows, QString::number(byteAt(b, at)));
         break;
     case Encoding::HeatAdjust: c.index = SelectByText(c.rows, QString::number(signed16(b, at))); break;
     case Encoding::CodePage: c.index = codePageRow(c.rows, byteAt(b, at)); break;
