@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,23 @@ private Q_SLOTS:
         QCOMPARE(shown.exitCode, 0);
         QVERIFY2(shown.out.contains("cmbHeatAdj\t-5\n") && shown.out.contains("txtBTName\tMyPine\n"), qPrintable(shown.out));
         QVERIFY(!shown.out.contains("txtPrintToStop"));
+        const test::CliResult json = cli.run({"--lang", "EN", "--json", "settings", "show"});
+        const QJsonArray controls = QJsonDocument::fromJson(json.out.toUtf8()).array();
+        QCOMPARE(controls.size(), 13);
+        for (const QJsonValue &v : controls) {
+            const QJsonObject o = v.toObject();
+            if (o["control"] == "cmbHeatAdj") {
+                QCOMPARE(o["store"].toString(), QStringLiteral("84,85"));
+                QCOMPARE(o["choices"].toArray().size(), 21);
+                QCOMPARE(o["value"].toString(), QStringLiteral("-5"));
+            }
+            if (o["control"] == "txtBTName")
+                QCOMPARE(o["store"].toString(), QStringLiteral("215-230"));
+        }
+        // A hidden control, a value the box would not take: refused, nothing sent.
+        QCOMPARE(cli.run({"settings", "set", "txtPrintToStop=5"}).exitCode, 2);
+        QCOMPARE(cli.run({"settings", "set", "txtHOrigin=-1"}).exitCode, 2);
+        QCOMPARE(hexOf(second, "block-write").size(), 1);
     }
 
     void pineFailedRead_data()
