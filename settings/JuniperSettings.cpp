@@ -26,7 +26,10 @@ bool openPort()
 }
 } // namespace
 
-JuniperSettings::JuniperSettings(SettingsContext context) : SettingsSession(juniperDescription(), std::move(context))
+JuniperSettings::JuniperSettings(SettingsContext context) : JuniperSettings(juniperDescription(), std::move(context)) {}
+
+JuniperSettings::JuniperSettings(FamilyDescription description, SettingsContext context)
+    : SettingsSession(std::move(description), std::move(context))
 {
     const bool release = m_context.permissionValue(kReleasePermission) == 1;
     m_form.setText(QStringLiteral("txtReleasePaperState"),
@@ -67,7 +70,13 @@ QString JuniperSettings::normalizedProtocol(const QString &text)
     return p == u"TSC" ? QStringLiteral("TSPL") : p;
 }
 
-QStringList JuniperSettings::codePagesFor(const QString &protocol)
+QStringList JuniperSettings::densityRowsFor(const QString &ppl) const
+{
+    const QString p = ppl.trimmed().toLower();
+    return numberRows(0, p == u"zpl" || p == u"epl" ? 30 : 15);
+}
+
+QStringList JuniperSettings::codePagesFor(const QString &protocol) const
 {
     const QString p = normalizedProtocol(protocol);
     if (p == u"TSPL")
@@ -93,8 +102,7 @@ bool JuniperSettings::open()
         return false;
     setLidCloseKey(comm::GetVal(QStringLiteral("version")).left(4) == u"1.00" ? QStringLiteral("platenin_locat")
                                                                             : QStringLiteral("platenin_enter_pause"));
-    const QString ppl = comm::GetVal(QStringLiteral("ppl")).trimmed().toLower();
-    m_form.setRows(kDensity, numberRows(0, ppl == u"zpl" || ppl == u"epl" ? 30 : 15));
+    m_form.setRows(kDensity, densityRowsFor(comm::GetVal(QStringLiteral("ppl"))));
 
     // Bluetooth: name and password only when the printer has a Bluetooth address.
     if (!m_context.has(QStringLiteral("NotHaveBT")) && !comm::GetVal(QStringLiteral("bt_mac")).isEmpty()) {

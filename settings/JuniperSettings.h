@@ -29,22 +29,28 @@ public:
     QString lidCloseKey() const { return m_lidKey; }
 
 protected:
+    // The other named-value family (Yew) shares this sequence with a description and list rules of its own.
+    JuniperSettings(FamilyDescription description, SettingsContext context);
     void onChanged(const QString &control) override;
+    // The density list after the ppl answer of the open sequence.
+    virtual QStringList densityRowsFor(const QString &ppl) const;
+    // The code-page list of a protocol word (TSPL, TSC, ZPL, EPL).
+    virtual QStringList codePagesFor(const QString &protocol) const;
+    // cmbProtocolChange: density and code-page lists for the chosen protocol.
+    virtual void protocolChanged();
+    static QString normalizedProtocol(const QString &text);
+
+    QString m_protocolText; // ppl as read, "tsc" turned into "tspl"
+    QString m_codePageText; // code_page as read
 
 private:
     void readProtocol(const QString &answer);
     void readCodePage(const QString &answer);
     void readReleasePaper(const QString &answer);
-    void protocolChanged();
     void updateReleaseTip();
     void setLidCloseKey(const QString &key);
-    // The code-page list of a protocol word (TSPL, TSC, ZPL, EPL).
-    static QStringList codePagesFor(const QString &protocol);
-    static QString normalizedProtocol(const QString &text);
 
     QString m_lidKey = QStringLiteral("platenin_enter_pause");
-    QString m_protocolText; // ppl as read, "tsc" turned into "tspl"
-    QString m_codePageText; // code_page as read
 };
 
 } // namespace lu::settings
