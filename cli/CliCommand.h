@@ -94,5 +94,6 @@ int cmdSendHexText(CommandContext &ctx); // send --hex-text
 // CommandsPicture.cpp: the file download window's work.
 int cmdPicture(CommandContext &ctx); // convert, download, list, print, delete
 int cmdStorage(CommandContext &ctx);
+int cmdSettings(CommandContext &ctx); // CommandsSettings.cpp
 
 } // namespace lu::cli

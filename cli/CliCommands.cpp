@@ -72,6 +72,9 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--scale", "--dither", "--preview", "--storage", "--position", "--all"}), cmdPicture},
         {s("storage"), s("[--storage R|E]"), s("used and free bytes of the printer's picture storage (default E)"), 0,
          0, opts({"--storage"}), cmdStorage},
+        {s("settings"), s("window | show | set CONTROL=VALUE ..."),
+         s("the printer's settings window: its class, its values as shown, or changes written as its Set does"), 1,
+         -1, {}, cmdSettings},
     };
     return specs;
 }
