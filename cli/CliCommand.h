@@ -83,5 +83,8 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+// CommandsPicture.cpp: the file download window's work.
+int cmdPicture(CommandContext &ctx); // convert, download, list, print, delete
+int cmdStorage(CommandContext &ctx);
 
 } // namespace lu::cli

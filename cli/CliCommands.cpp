@@ -50,6 +50,13 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--text", "--read"}), cmdSend},
         {s("block"), s("read [--out FILE] | write FILE"), s("reads or writes the 256-byte parameter block"), 1, 2,
          opts({"--out"}), cmdBlock},
+        {s("picture"),
+         s("convert FILE OUT.grf [--scale F] [--dither] [--preview OUT.png] | download FILE [--scale F] [--dither] "
+           "[--storage R|E] | list | print NAME [--storage R|E] [--position N] | delete (NAME | --all) [--storage R|E]"),
+         s("pictures: convert to GRF, download to the printer, list, print or delete stored pictures"), 1, 3,
+         opts({"--scale", "--dither", "--preview", "--storage", "--position", "--all"}), cmdPicture},
+        {s("storage"), s("[--storage R|E]"), s("used and free bytes of the printer's picture storage (default E)"), 0,
+         0, opts({"--storage"}), cmdStorage},
     };
     return specs;
 }
