@@ -9,12 +9,15 @@ const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("
                                    QStringLiteral("--lang"),    QStringLiteral("--out"),   QStringLiteral("--read"),
                                    QStringLiteral("--flag"),    QStringLiteral("--byte"),  QStringLiteral("--word"),
                                    QStringLiteral("--text"),    QStringLiteral("--len"),
+                                   // font and fontlib
+                                   QStringLiteral("--width"), QStringLiteral("--height"), QStringLiteral("--encoding"),
                                    // picture and storage
                                    QStringLiteral("--scale"), QStringLiteral("--preview"), QStringLiteral("--storage"),
                                    QStringLiteral("--position")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
 // Flags of single commands, kept in Invocation::options with an empty value.
-const QStringList kCommandFlags = {QStringLiteral("--dither"), QStringLiteral("--all")};
+const QStringList kCommandFlags = {QStringLiteral("--dither"), QStringLiteral("--all"),
+                                   QStringLiteral("--utf8")};
 
 const char *const kSwitches[] = {"-CN", "-EN", "-TW", "-JP", "-RU", "-PT", "-ES"};
 } // namespace

@@ -86,5 +86,8 @@ int cmdBlock(CommandContext &ctx);
 // CommandsPicture.cpp: the file download window's work.
 int cmdPicture(CommandContext &ctx); // convert, download, list, print, delete
 int cmdStorage(CommandContext &ctx);
+// CommandsFont.cpp: the TrueType font window's and the font library window's work.
+int cmdFont(CommandContext &ctx);    // download, list, delete, test
+int cmdFontLib(CommandContext &ctx); // download
 
 } // namespace lu::cli
