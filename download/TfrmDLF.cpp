@@ -42,6 +42,16 @@ template <typename T> T *make(QWidget *parent, const char *name, const QRect &ge
 QString text(const char *key) { return app::language::text(QString::fromLatin1(key)); }
 platform::MessageService &msg() { return platform::MessageService::instance(); }
 
+// Labels size themselves to their text; the sent amount ends where the total begins.
+constexpr int kSentRight = 424;
+void setAutoText(QLabel *label, const QString &t, bool alignRight = false)
+{
+    label->setText(t);
+    label->adjustSize();
+    if (alignRight)
+        label->move(kSentRight - label->width(), label->y());
+}
+
 TfrmDLF::FileChooser &chooser()
 {
     static TfrmDLF::FileChooser c = [](QWidget *parent, const QString &filter) {
@@ -105,7 +115,7 @@ TfrmDLF::TfrmDLF(QWidget *parent) : QDialog(parent)
     }
 
     m_gpbLanguage = make<QGroupBox>(this, "gpbLanguage", QRect(16, 472, 400, 70));
-    m_cbxLanguage = make<QCheckBox>(m_gpbLanguage, "cbxLanguage", QRect(8, 0, 20, 20));
+    m_cbxLanguage = make<QCheckBox>(m_gpbLanguage, "cbxLanguage", QRect(1, 0, 18, 20));
     m_lblInternationalCharacter = make<QLabel>(m_gpbLanguage, "lblInternationalCharacter", QRect(12, 32, 150, 22));
     m_cmbInternationalCharacter = make<QComboBox>(m_gpbLanguage, "cmbInternationalCharacter", QRect(170, 30, 160, 24));
     m_cmbInternationalCharacter->setEnabled(false);
@@ -204,7 +214,7 @@ bool TfrmDLF::GetAllFonts()
 
 void TfrmDLF::showSpace(const StorageSpace &space)
 {
-    m_lblSpace_Font->setText(spaceText(text("FormDLF_SpaceInfo"), space));
+    setAutoText(m_lblSpace_Font, spaceText(text("FormDLF_SpaceInfo"), space));
     m_lblSpace_Font->show();
 }
 
@@ -268,18 +278,18 @@ void TfrmDLF::btnDLFontClick()
     TransferState &state = TransferState::instance();
     m_proDLFont->setMaximum(prepared.blockCount);
     m_proDLFont->setValue(0);
-    m_Label1->setText(QStringLiteral("0"));
+    setAutoText(m_Label1, QStringLiteral("0"), true);
     QString total = text("FormDLF_DLI2");
     const qsizetype at = total.indexOf(QLatin1String("{1}"));
     if (at >= 0)
         total.replace(at, 3, QString::number(prepared.blockCount * state.progressUnit));
-    m_Label2->setText(total);
+    setAutoText(m_Label2, total);
     showProgress(true);
 
     FontDownloadSinks sinks;
     sinks.progress = [this](int sent) {
         m_proDLFont->setValue(sent);
-        m_Label1->setText(QString::number(sent));
+        setAutoText(m_Label1, QString::number(sent), true);
     };
     sinks.listed = [this](const QList<StoredFont> &rows) { fillList(rows); };
     sinks.space = [this](const StorageSpace &space) { showSpace(space); };

@@ -127,6 +127,7 @@ void TfrmDLUF::showProgress(int sent, int count)
     if (at >= 0)
         label.replace(at, 3, QString::number(sent));
     m_lblProgressInfo->setText(label);
+    m_lblProgressInfo->adjustSize();
 }
 
 void TfrmDLUF::btnDownloadClick()

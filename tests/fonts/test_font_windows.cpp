@@ -83,11 +83,12 @@ bool disconnectedAfterLastPacket(const sim::SimulatorProcess &sim)
 
 // The tool with one printer on the simulator; the main window's buttons open the font windows non-modally.
 struct Tool {
-    Tool(const QString &model, const sim::SimulatorProcess &sim) : folder(true, true)
+    Tool(const QString &model, const sim::SimulatorProcess &sim, const QString &language = QStringLiteral("-EN"))
+        : folder(true, true)
     {
         folder.writeFile("files/PrinterList.txt", (model + "|NET|" + sim.descriptor() + "\r\n").toUtf8());
         app::startup::askDebugQuestions();
-        app::startup::createHolders({QStringLiteral("-EN")});
+        app::startup::createHolders({language});
         comm::PrinterLib::instance().reset();
         comm::PrinterLib::instance().loadLibraries();
         T_frmMain_Label::setWindowOpener([this](const QString &windowClass, QWidget *parent) {
@@ -102,7 +103,7 @@ struct Tool {
                 w->show();
             }
         });
-        main = std::make_unique<T_frmMain_Label>(QStringList{QStringLiteral("-EN")});
+        main = std::make_unique<T_frmMain_Label>(QStringList{language});
         main->show();
         dir = std::make_unique<QTemporaryDir>();
     }
@@ -404,6 +405,44 @@ private Q_SLOTS:
         QCOMPARE(int(sim.records("in", "packet").size()), sent);
         QVERIFY(tool.errors().isEmpty());
         QCOMPARE(tool.informations(), 0);
+    }
+
+    // A look at both windows: LU_SCREENSHOT_DIR=dir, run under xvfb-run with QT_QPA_PLATFORM=xcb.
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "-EN";
+        QTest::newRow("Chinese") << "-CN";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        const QString dir = qEnvironmentVariable("LU_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("LU_SCREENSHOT_DIR is not set");
+        sim::SimulatorProcess sim;
+        QVERIFY2(sim.start("Spruce S400", {"--file", "fonts:R_Mono.TTF:3000", "--file", "fonts:E_Sans.TTF:90000"}),
+                 qPrintable(sim.errorString()));
+        Tool tool("Spruce S400", sim, language);
+        tool.main->findChild<QTreeWidget *>("lvPrinterList")->setCurrentItem(
+            tool.main->findChild<QTreeWidget *>("lvPrinterList")->topLevelItem(0));
+        tool.click("Button1");
+        QVERIFY(tool.dluf);
+        RealSleep pacing;
+        QVERIFY(tool.dluf->chooseFile(tool.file("gbk.bin", payloadOf(30000))));
+        tool.in<QPushButton>(tool.dluf, "btnDownload")->click();
+        QTest::qWait(1300);
+        tool.dluf->grab().save(dir + "/frmDLUF" + language + ".png");
+        tool.dluf->close();
+        QTRY_VERIFY(!download::TransferState::instance().busy());
+        tool.dlf = new TfrmDLF(tool.main.get());
+        tool.dlf->show();
+        QVERIFY(tool.dlf->chooseFile(tool.file("Serif.TTF", payloadOf(30000))));
+        tool.in<QPushButton>(tool.dlf, "btnDLFont")->click();
+        QTest::qWait(1000);
+        tool.dlf->grab().save(dir + "/frmDLF" + language + ".png");
+        tool.folder.messages().queueAnswer(true);
+        tool.dlf->close();
     }
 };
 
