@@ -299,8 +299,19 @@ void TfrmDLF::btnDLFontClick()
     FontDownload::start(this, request.storage, sinks);
 }
 
+bool TfrmDLF::refuseWhileTransferring()
+{
+    // The transfer holds the port until its workers end: commands in between would land among its packets.
+    if (!m_running)
+        return false;
+    msg().error(CommonTexts::titleError(), text("FormDLFile_Busy"));
+    return true;
+}
+
 void TfrmDLF::btnDeleteCurFontClick(bool all)
 {
+    if (refuseWhileTransferring())
+        return;
     PrinterLib &ports = PrinterLib::instance();
     if (!ports.OpenHeldPort())
         return;
@@ -323,7 +334,7 @@ void TfrmDLF::btnDeleteCurFontClick(bool all)
 void TfrmDLF::btnTestFontClick()
 {
     QTreeWidgetItem *row = m_lvFonts->currentItem();
-    if (!row)
+    if (!row || refuseWhileTransferring())
         return;
     PrinterLib &ports = PrinterLib::instance();
     FontTestRequest request;

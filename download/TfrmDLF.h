@@ -60,6 +60,7 @@ private:
     Storage selectedStorage() const;
     QString storageText(Storage storage) const;
     bool busyCaption() const;
+    bool refuseWhileTransferring();
 
     QLabel *m_lblSelectFont, *m_lblCarPosi, *m_lblProgressInfo_F, *m_Label1, *m_Label2, *m_lblSpace_Font,
         *m_lblTestTextF, *m_lblPrintableWidth, *m_lblPrintableHeigh, *m_lblWidthRange, *m_lblHeightRange,

@@ -311,10 +311,14 @@ private Q_SLOTS:
         TfrmDLF *w = tool.dlf;
         QVERIFY(w->chooseFile(tool.file("F.TTF", payloadOf(8000))));
         tool.in<QPushButton>(w, "btnDLFont")->click();
+        // The transfer holds the port: a delete in between is refused and sends nothing.
+        w->btnDeleteCurFontClick(true);
+        QCOMPARE(tool.errors().size(), 1);
         tool.folder.messages().queueAnswer(false);
         w->close();
         QVERIFY(w->isVisible());
         QTRY_COMPARE(tool.informations(), 1); // the transfer went on to its end
+        QVERIFY(sim.records("in", "do").isEmpty());
     }
 
     void fontLibraryDownload()
