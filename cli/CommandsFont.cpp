@@ -6,6 +6,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
+#include "cli/CliTransfer.h"
 #include "comm/TextEscaping.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/FontDownload.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -31,31 +31,6 @@ using comm::PrinterLib;
 using namespace lu::download;
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-// Ctrl+C during a download: the transfer stops before its next packet and closes the port.
-extern "C" void onFontInterrupt(int)
-{
-    g_interrupted = 1;
-    TransferState::instance().cancelFlag.store(-1);
-}
-
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        g_interrupted = 0;
-        struct sigaction sa = {};
-        sa.sa_handler = onFontInterrupt;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &m_previous);
-    }
-    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
-
-private:
-    struct sigaction m_previous = {};
-};
 
 QString storageLetter(Storage s) { return s == Storage::R ? QStringLiteral("R") : QStringLiteral("E"); }
 
@@ -103,15 +78,6 @@ void closePorts()
     ports.ClosePort();
 }
 
-void drawProgress(int sent, int total)
-{
-    constexpr int kWidth = 30;
-    const int filled = total > 0 ? sent * kWidth / total : kWidth;
-    std::fprintf(stderr, "\r[%s%s] %d/%d KB", QByteArray(filled, '#').constData(),
-                 QByteArray(kWidth - filled, ' ').constData(), sent, total);
-    std::fflush(stderr);
-}
-
 QJsonArray fontRows(const QList<StoredFont> &rows, QStringList *lines = nullptr)
 {
     QJsonArray arr;
@@ -138,7 +104,7 @@ int download(CommandContext &ctx)
     if (!begin(ctx, "Button3"))
         return kExitFailed;
 
-    InterruptGuard guard;
+    TransferInterruptGuard guard;
     // As the window's showing: the space of the storage, which the size check compares against.
     StorageSpace space;
     querySpace(request.storage, &space);
@@ -157,20 +123,20 @@ int download(CommandContext &ctx)
     FontDownloadSinks sinks;
     const int total = prepared.blockCount * TransferState::instance().progressUnit;
     if (bar)
-        sinks.progress = [total](int sent) { drawProgress(sent, total); };
+        sinks.progress = [total](int sent) { drawTransferProgress(sent, total); };
     sinks.listed = [&listed](const QList<StoredFont> &rows) { listed = fontRows(rows); };
     sinks.space = [&space](const StorageSpace &s) { space = s; };
     sinks.succeeded = [&succeeded] { succeeded = true; };
     sinks.finished = [&loop](BlockTransfer::Outcome) { loop.quit(); };
     FontDownload::start(&context, request.storage, sinks);
-    if (g_interrupted)
+    if (TransferInterruptGuard::interrupted())
         TransferState::instance().cancel();
     loop.exec();
     if (bar)
         std::fprintf(stderr, "\n");
     closePorts();
     if (!succeeded) {
-        if (g_interrupted || ctx.messages.errorCount() == 0)
+        if (TransferInterruptGuard::interrupted() || ctx.messages.errorCount() == 0)
             return ctx.fail(QStringLiteral("cancelled"));
         return kExitFailed;
     }
@@ -332,14 +298,14 @@ int cmdFontLib(CommandContext &ctx)
     if (!begin(ctx, "Button1"))
         return kExitFailed;
 
-    InterruptGuard guard;
+    TransferInterruptGuard guard;
     const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
     QPointer<FontLibraryDownload> download = new FontLibraryDownload;
     BlockTransfer::Outcome outcome = BlockTransfer::Outcome::Failed;
     QEventLoop loop;
     QObject::connect(download, &FontLibraryDownload::progress, download, [bar](int sent, int count) {
         if (bar)
-            drawProgress(sent, count);
+            drawTransferProgress(sent, count);
     });
     QObject::connect(download, &FontLibraryDownload::finished, download,
                      [&outcome](BlockTransfer::Outcome o) { outcome = o; });
@@ -347,7 +313,7 @@ int cmdFontLib(CommandContext &ctx)
     // Ctrl+C: the handler only sets a flag; the loop's thread cancels.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, download, [download] {
-        if (g_interrupted && download)
+        if (TransferInterruptGuard::interrupted() && download)
             download->cancel();
     });
     watch.start(50);

@@ -394,7 +394,7 @@ private Q_SLOTS:
         // The first packet waits 1000 ms for its acknowledgement: the window's thread keeps running meanwhile.
         int ticks = 0;
         QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&ticks] { ++ticks; });
         timer.start(10);
         QTest::qWait(400);
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
