@@ -52,8 +52,9 @@ void shape(const CommandContext &ctx, const QString &verb, int minArgs, int maxA
     const int n = int(ctx.inv.args.size()) - 1;
     if (n < minArgs || n > maxArgs)
         ctx.usage(QStringLiteral("%1 %2 takes %3 argument(s)")
-                      .arg(ctx.def.name, verb, minArgs == maxArgs ? QString::number(minArgs)
-                                                                 : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
+                      .arg(ctx.def.name, verb,
+                           minArgs == maxArgs ? QString::number(minArgs)
+                                              : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
 }
 
 // The printer, when the main window offers the command's button for its model, with the port opened and the
@@ -82,7 +83,8 @@ QJsonArray fontRows(const QList<StoredFont> &rows, QStringList *lines = nullptr)
 {
     QJsonArray arr;
     for (const StoredFont &r : rows) {
-        arr.append(QJsonObject{{QStringLiteral("storage"), storageLetter(r.storage)}, {QStringLiteral("name"), r.name}});
+        arr.append(
+            QJsonObject{{QStringLiteral("storage"), storageLetter(r.storage)}, {QStringLiteral("name"), r.name}});
         if (lines)
             *lines << storageLetter(r.storage) + u'\t' + r.name;
     }
@@ -150,7 +152,10 @@ int download(CommandContext &ctx)
         o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
         o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
     }
-    ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets").arg(prepared.storedName).arg(prepared.size).arg(prepared.blockCount));
+    ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets")
+                          .arg(prepared.storedName)
+                          .arg(prepared.size)
+                          .arg(prepared.blockCount));
     return kExitOk;
 }
 
@@ -176,7 +181,8 @@ int list(CommandContext &ctx)
 int remove(CommandContext &ctx)
 {
     const bool all = ctx.inv.hasOption(QStringLiteral("--all"));
-    shape(ctx, QStringLiteral("delete"), all ? 0 : 1, all ? 0 : 1, {QStringLiteral("--storage"), QStringLiteral("--all")});
+    shape(ctx, QStringLiteral("delete"), all ? 0 : 1, all ? 0 : 1,
+          {QStringLiteral("--storage"), QStringLiteral("--all")});
     if (all && ctx.inv.hasOption(QStringLiteral("--storage")))
         ctx.usage(QStringLiteral("font delete --all deletes the fonts of both storages; it takes no --storage"));
     const Storage storage = storageOption(ctx);
@@ -212,8 +218,9 @@ int remove(CommandContext &ctx)
 
 int test(CommandContext &ctx)
 {
-    shape(ctx, QStringLiteral("test"), 2, 2,
-          {QStringLiteral("--width"), QStringLiteral("--height"), QStringLiteral("--utf8"), QStringLiteral("--storage")});
+    shape(
+        ctx, QStringLiteral("test"), 2, 2,
+        {QStringLiteral("--width"), QStringLiteral("--height"), QStringLiteral("--utf8"), QStringLiteral("--storage")});
     FontTestRequest request;
     request.fontName = ctx.inv.args.at(1);
     request.text = ctx.inv.args.at(2);
@@ -227,7 +234,8 @@ int test(CommandContext &ctx)
     const int protocol = PrinterLib::instance().ProtocolType;
     if (!fontJobFormFor(app::state().baseModelName, protocol, &request.form)) {
         closePorts();
-        return ctx.fail(QStringLiteral("The test print needs a printer that speaks TSPL or ZPL (this one: %1).").arg(protocol));
+        return ctx.fail(
+            QStringLiteral("The test print needs a printer that speaks TSPL or ZPL (this one: %1).").arg(protocol));
     }
     const bool sizes = fontSizeFieldsVisible(protocol);
     if (!sizes && (ctx.inv.hasOption(QStringLiteral("--width")) || ctx.inv.hasOption(QStringLiteral("--height")))) {
@@ -241,8 +249,8 @@ int test(CommandContext &ctx)
     };
     request.widthMm = size("--width", qMax(10, paper));
     request.heightMm = size("--height", 210);
-    const int codePage = ctx.inv.hasOption(QStringLiteral("--utf8")) ? fontEncodings().first().codePage
-                                                                     : platform::systemAnsiCodePage();
+    const int codePage =
+        ctx.inv.hasOption(QStringLiteral("--utf8")) ? fontEncodings().first().codePage : platform::systemAnsiCodePage();
     if (!PrinterLib::instance().OpenHeldPort()) {
         closePorts();
         return kExitFailed;
@@ -336,7 +344,8 @@ int cmdFontLib(CommandContext &ctx)
     o.insert(QStringLiteral("encoding"), encoding);
     o.insert(QStringLiteral("bytes"), double(QFileInfo(path).size()));
     o.insert(QStringLiteral("packets"), packets);
-    ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets").arg(encoding).arg(QFileInfo(path).size()).arg(packets));
+    ctx.out.result(o,
+                   QStringLiteral("%1: %2 bytes in %3 packets").arg(encoding).arg(QFileInfo(path).size()).arg(packets));
     return kExitOk;
 }
 

@@ -130,6 +130,8 @@ TfrmDLF::TfrmDLF(QWidget *parent) : QDialog(parent)
     connect(m_btnTestFont, &QPushButton::clicked, this, &TfrmDLF::btnTestFontClick);
     connect(m_lvFonts, &QTreeWidget::itemClicked, this, [this] { lvFontsClick(); });
     connect(m_cbxLanguage, &QCheckBox::clicked, this, &TfrmDLF::cbxLanguageClick);
+    // cmbFontIDChange: the space of the chosen storage (the selector is shown disabled).
+    connect(m_cmbFontID, &QComboBox::activated, this, [this] { GetSpace(); });
 }
 
 void TfrmDLF::showEvent(QShowEvent *event)

@@ -191,10 +191,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("height");
         QTest::addColumn<int>("clampedWidth");
         QTest::addColumn<int>("clampedHeight");
-        QTest::newRow("too large") << "500" << "300" << 108 << 210;
-        QTest::newRow("too small") << "5" << "5" << 10 << 10;
-        QTest::newRow("inside, with blanks") << " 30 " << "210" << 30 << 210;
-        QTest::newRow("empty") << "" << "" << 10 << 10;
+        QTest::newRow("too large") << "500"
+                                   << "300" << 108 << 210;
+        QTest::newRow("too small") << "5"
+                                   << "5" << 10 << 10;
+        QTest::newRow("inside, with blanks") << " 30 "
+                                             << "210" << 30 << 210;
+        QTest::newRow("empty") << ""
+                               << "" << 10 << 10;
     }
     void sizeFields()
     {
@@ -219,9 +223,11 @@ private Q_SLOTS:
             << FontJobForm::Tspl << "a\"b"
             << "SIZE 30 mm,30 mm\r\nCLS\r\nTEXT 10,10,\"F.TTF\",0,48,48,\"a\\[\"]b\"\r\nPRINT 1,1\r\n";
         QTest::newRow("ZPL with the storage prefix")
-            << FontJobForm::Zpl << "Hi" << "^XA\r\n^A@N,50,50,R_F.TTF\r\n^FO100,100\r\n^FDHi^FS\r\n^XZ\r\n";
+            << FontJobForm::Zpl << "Hi"
+            << "^XA\r\n^A@N,50,50,R_F.TTF\r\n^FO100,100\r\n^FDHi^FS\r\n^XZ\r\n";
         QTest::newRow("ZPL, ^ and ~ as field hex")
-            << FontJobForm::Zpl << "a^b~c" << "^XA\r\n^A@N,50,50,R_F.TTF\r\n^FO100,100\r\n^FH^FDa_5Eb_7Ec^FS\r\n^XZ\r\n";
+            << FontJobForm::Zpl << "a^b~c"
+            << "^XA\r\n^A@N,50,50,R_F.TTF\r\n^FO100,100\r\n^FH^FDa_5Eb_7Ec^FS\r\n^XZ\r\n";
         QTest::newRow("Sorrel ZPL") << FontJobForm::SorrelZpl << "Hi"
                                     << "^XA\r\n^CI28\r\n^FO50,50\r\n^A@N,40,40,E:F.TTF\r\n^FDHi^FS\r\n^XZ\r\n";
     }

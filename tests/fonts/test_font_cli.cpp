@@ -103,7 +103,8 @@ private Q_SLOTS:
         QVERIFY2(result.value("fonts").toArray().contains(QJsonObject{{"storage", "E"}, {"name", "F.TTF"}}),
                  qPrintable(r.out));
 
-        r = tool.run(cli(sim, "Spruce S300", {"font", "download", writeFile(dir, "G.TTF", payloadOf(100)), "--storage", "R"}));
+        r = tool.run(
+            cli(sim, "Spruce S300", {"font", "download", writeFile(dir, "G.TTF", payloadOf(100)), "--storage", "R"}));
         QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
         r = tool.run(cli(sim, "Spruce S300", {"font", "list"}));
         QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
@@ -127,11 +128,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("message");
-        QTest::newRow("acknowledgement status") << QStringList{"--fault", "packet@2=status:1"} << 3000
-                                                << "Data transfer failed.";
+        QTest::newRow("acknowledgement status")
+            << QStringList{"--fault", "packet@2=status:1"} << 3000 << "Data transfer failed.";
         QTest::newRow("acknowledgement checksum") << QStringList{"--fault", "packet@1=checksum"} << 3000 << "";
-        QTest::newRow("announcement refused") << QStringList{"--fault", "announce=refuse"} << 100
-                                              << "Data transfer failed.";
+        QTest::newRow("announcement refused")
+            << QStringList{"--fault", "announce=refuse"} << 100 << "Data transfer failed.";
         QTest::newRow("no room") << QStringList{"--flash-capacity", "1000"} << 3000
                                  << "Not enough space in the printer's storage.";
     }
@@ -144,7 +145,8 @@ private Q_SLOTS:
         SimulatorProcess sim;
         QVERIFY2(sim.start("Spruce S300", simArgs), qPrintable(sim.errorString()));
         QTemporaryDir dir;
-        const CliResult r = tool.run(cli(sim, "Spruce S300", {"font", "download", writeFile(dir, "F.TTF", payloadOf(size))}));
+        const CliResult r =
+            tool.run(cli(sim, "Spruce S300", {"font", "download", writeFile(dir, "F.TTF", payloadOf(size))}));
         QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
         if (!message.isEmpty())
             QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
@@ -185,7 +187,8 @@ private Q_SLOTS:
         QVERIFY2(sim.start("Spruce S400"), qPrintable(sim.errorString()));
         QTemporaryDir dir;
         const QByteArray library = payloadOf(2148, 9);
-        const CliResult r = tool.run(cli(sim, "Spruce S400", {"fontlib", "download", writeFile(dir, "lib.bin", library), "--encoding", "big5"}));
+        const CliResult r = tool.run(
+            cli(sim, "Spruce S400", {"fontlib", "download", writeFile(dir, "lib.bin", library), "--encoding", "big5"}));
         QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
         QVERIFY(sim.waitForRecord([](const QJsonObject &o) { return o.value("kind").toString() == "file-stored"; }));
         QCOMPARE(storedFile(sim, "BIG5"), library);
@@ -205,7 +208,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("acknowledgement status") << "Spruce S400" << QStringList{"--fault", "packet@2=status:1"} << 3000 << 1;
+        QTest::newRow("acknowledgement status")
+            << "Spruce S400" << QStringList{"--fault", "packet@2=status:1"} << 3000 << 1;
         QTest::newRow("no acknowledgement") << "Spruce S400" << QStringList{"--fault", "packet@1=none"} << 3000 << 1;
         QTest::newRow("announcement refused") << "Spruce S400" << QStringList{"--fault", "announce=refuse"} << 100 << 1;
         QTest::newRow("too big") << "Spruce S400" << QStringList{} << 3133441 << 1;
@@ -221,7 +225,8 @@ private Q_SLOTS:
         SimulatorProcess sim;
         QVERIFY2(sim.start(model, simArgs), qPrintable(sim.errorString()));
         QTemporaryDir dir;
-        const CliResult r = tool.run(cli(sim, model, {"fontlib", "download", writeFile(dir, "lib.bin", payloadOf(size))}));
+        const CliResult r =
+            tool.run(cli(sim, model, {"fontlib", "download", writeFile(dir, "lib.bin", payloadOf(size))}));
         QVERIFY2(r.exitCode == exitCode, qPrintable(describe(r)));
         QVERIFY(!r.err.isEmpty());
         if (size > 3133440 || model == u"Spruce S300")
