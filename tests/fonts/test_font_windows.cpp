@@ -7,8 +7,10 @@
 #include "download/TfrmDLF.h"
 #include "download/TfrmDLUF.h"
 #include "download/TransferState.h"
+#include "download/Windows.h"
 #include "platform/Sleep.h"
 #include "printers/FormMain_Label.h"
+#include "printers/WindowRegistry.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
 
@@ -168,6 +170,13 @@ struct RealSleep {
 class TestFontWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void windowsAreRegistered()
+    {
+        download::registerWindows();
+        QVERIFY(printers::isWindowRegistered("TfrmDLF"));
+        QVERIFY(printers::isWindowRegistered("TfrmDLUF"));
+    }
+
     void trueTypeShowDownloadDeleteAndTest()
     {
         sim::SimulatorProcess sim;
