@@ -381,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(w->chooseFile(tool.file("lib.bin", payloadOf(5000))));
         button->click();
         QTRY_COMPARE(tool.errors().size(), 3);
-        QCOMPARE(tool.errors().last(), QStringLiteral("The font library transfer failed."));
+        QCOMPARE(tool.errors().last(), QStringLiteral("Transfer failed!"));
         QTRY_COMPARE(button->text(), download);
         QTRY_VERIFY(!download::TransferState::instance().busy());
         QCOMPARE(sim.records("in", "packet").size(), 2);
