@@ -1,5 +1,6 @@
 #include "settings/Windows.h"
 #include "printers/WindowRegistry.h"
+#include "settings/FormAdvancedSettings.h"
 #include "settings/T_frmParaSet_Juniper.h"
 #include "settings/T_frmParaSet_Pine.h"
 
@@ -19,6 +20,7 @@ void registerWindows()
 {
     printers::registerWindow(QStringLiteral("T_frmParaSet_Pine"), showModal<T_frmParaSet_Pine>);
     printers::registerWindow(QStringLiteral("T_frmParaSet_Juniper"), showModal<T_frmParaSet_Juniper>);
+    printers::registerWindow(QStringLiteral("TfrmAdvancedSettings"), showModal<TfrmAdvancedSettings>);
 }
 
 } // namespace lu::settings
