@@ -1,6 +1,6 @@
 #include "settings/FormAdvancedSettings.h"
-#include "app/CommonTexts.h"
 #include "app/UiFont.h"
+#include "app/mdlConstLangVar.h"
 #include "app/mdlGlobal.h"
 #include "settings/FormSetingIDSN.h"
 
@@ -43,8 +43,8 @@ void TfrmAdvancedSettings::FormCreate()
     setFixedSize(m_grid.clientSize(m_btnSetBTFunction->size()));
 
     app::applyUiFont(this, app::readUiFont());
-    setWindowTitle(app::CommonTexts::get(QStringLiteral("Lang_All_00210172_14")));
-    m_btnFactoryParaSet->setText(app::CommonTexts::get(QStringLiteral("Lang_All_00210172_12")));
+    setWindowTitle(app::language::text(QStringLiteral("Lang_All_00210172_14")));
+    m_btnFactoryParaSet->setText(app::language::text(QStringLiteral("Lang_All_00210172_12")));
 }
 
 void TfrmAdvancedSettings::PlaceInGrid(QPushButton *button) { button->move(m_grid.PlaceInGrid(button->size())); }

@@ -15,11 +15,10 @@ using namespace lu;
 
 class TestAdvancedSettings : public QObject {
     Q_OBJECT
+    test::TestProgramFolder m_folder; // the shipped texts, read by the start-up steps
+
 private Q_SLOTS:
-    void initTestCase()
-    {
-        app::startup::createHolders({QStringLiteral("-EN")});
-    }
+    void initTestCase() { app::startup::createHolders({QStringLiteral("-EN")}); }
     void cleanup() { app::setDebugMode(false); }
 
     void gridPlaces_data()
