@@ -84,5 +84,6 @@ int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
 int cmdPrintText(CommandContext &ctx); // CommandsPrintText.cpp
+int cmdSettings(CommandContext &ctx); // CommandsSettings.cpp
 
 } // namespace lu::cli

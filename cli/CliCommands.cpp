@@ -53,6 +53,9 @@ const QList<CommandSpec> &commandSpecs()
         {s("print-text"), s("(TEXT | --file F) [--width MM] [--height MM] [--codepage N]"),
          s("prints a test text as the print text window of the printer would"), 0, 1,
          opts({"--file", "--width", "--height", "--codepage"}), cmdPrintText},
+        {s("settings"), s("window | show | set CONTROL=VALUE ..."),
+         s("the printer's settings window: its class, its values as shown, or changes written as its Set does"), 1,
+         -1, {}, cmdSettings},
     };
     return specs;
 }
