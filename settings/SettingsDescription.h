@@ -31,6 +31,7 @@ enum class Encoding {
     ListRow,      // one byte, row + base; a value outside the list selects row 0
     RowMap,       // one byte through valueMap (row i <-> valueMap[i]); an unknown value selects row 0
     Speed,        // one byte holding the speed itself; row = value - base; written as the number of the row's text
+    NumberRow,    // one byte holding a number; the row with that text (row 0 when none); written as the row's number
     HeatAdjust,   // 16-bit little-endian signed; the row with that text
     CodePage,     // one byte, the ESC code-page code; the row with the code's name (any case)
     CharacterSet, // one byte, the row number
