@@ -3,6 +3,7 @@
 #include "settings/JuniperSettings.h"
 #include "settings/NumberedKeySettings.h"
 #include "settings/PineSettings.h"
+#include "settings/YewSettings.h"
 
 namespace lu::settings {
 
@@ -30,6 +31,8 @@ std::unique_ptr<SettingsSession> createSettingsSession(const QString &windowClas
         return std::make_unique<PineSettings>(context);
     if (windowClass == u"T_frmParaSet_Juniper")
         return std::make_unique<JuniperSettings>(context);
+    if (windowClass == u"T_frmParaSet_Yew")
+        return std::make_unique<YewSettings>(context);
     if (windowClass == u"T_frmParaSet_Sequoia")
         return std::make_unique<SequoiaSettings>(context);
     if (windowClass == u"T_frmParaSet_Oak")
@@ -41,7 +44,7 @@ std::unique_ptr<SettingsSession> createSettingsSession(const QString &windowClas
 
 QList<FamilyDescription> builtDescriptions()
 {
-    QList<FamilyDescription> out = {pineDescription(), juniperDescription(), sequoiaDescription(), oakDescription()};
+    QList<FamilyDescription> out = {pineDescription(), juniperDescription(), yewDescription(), sequoiaDescription(), oakDescription()};
     for (const BlockFamily &f : blockFamilies())
         out << f.description;
     return out;

@@ -26,25 +26,35 @@ public:
     static QStringList releasePaperRows(const SettingsContext &c);
     // A name that ends in "-" and four characters (6 or more characters) is shown without that end.
     static QString shownBluetoothName(const QString &answer);
+    // The tip under the release-paper list for its chosen row (empty without one); the key windows share it.
+    static QString releaseTip(const SettingsContext &c, const ControlState &release);
     QString lidCloseKey() const { return m_lidKey; }
 
 protected:
+    // The other named-value family (Yew) shares this sequence with a description and list rules of its own.
+    JuniperSettings(FamilyDescription description, SettingsContext context);
     void onChanged(const QString &control) override;
+    // The density list after the ppl answer of the open sequence.
+    virtual QStringList densityRowsFor(const QString &ppl) const;
+    // The code-page list of a protocol word (TSPL, TSC, ZPL, EPL).
+    virtual QStringList codePagesFor(const QString &protocol) const;
+    // cmbProtocolChange: density and code-page lists for the chosen protocol.
+    virtual void protocolChanged();
+    // Whether the Bluetooth name and password are read, written and checked whatever NotHaveBT and bt_mac say.
+    virtual bool alwaysBluetooth() const { return false; }
+    static QString normalizedProtocol(const QString &text);
+
+    QString m_protocolText; // ppl as read, "tsc" turned into "tspl"
+    QString m_codePageText; // code_page as read
 
 private:
     void readProtocol(const QString &answer);
     void readCodePage(const QString &answer);
     void readReleasePaper(const QString &answer);
-    void protocolChanged();
     void updateReleaseTip();
     void setLidCloseKey(const QString &key);
-    // The code-page list of a protocol word (TSPL, TSC, ZPL, EPL).
-    static QStringList codePagesFor(const QString &protocol);
-    static QString normalizedProtocol(const QString &text);
 
     QString m_lidKey = QStringLiteral("platenin_enter_pause");
-    QString m_protocolText; // ppl as read, "tsc" turned into "tspl"
-    QString m_codePageText; // code_page as read
 };
 
 } // namespace lu::settings

@@ -72,9 +72,9 @@ FamilyDescription oakDescription()
     paper.encoding = Encoding::RowMap;
     paper.valueMap = {0, 2, 1};
     Setting dens = keyed(density(-1), 203);
-    dens.encoding = Encoding::NumberRow;
+    dens.encoding = Encoding::Speed;
     Setting spd = keyed(speed(-1, numberRowsSource(4, 7)), 202);
-    spd.encoding = Encoding::NumberRow;
+    spd.encoding = Encoding::Speed;
     Setting stop = keyed(box(QStringLiteral("txtPrintToStop"), Encoding::SignedLength, -1, -10, 10,
                              QStringLiteral("FormParaSet_Pine_lblPrintToStop")),
                          208);

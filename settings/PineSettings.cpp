@@ -74,7 +74,6 @@ FamilyDescription pineDescription()
                          [](const SettingsContext &c) {
                              return FillSpeedList(c.model, [&c](const QString &k) { return c.hasTrailing(k); });
                          });
-    speed.base = 2;
     d.settings << speed;
     Setting heat = list("cmbHeatAdj", Encoding::HeatAdjust, 84, fixedRows(heatAdjustList()));
     heat.size = 2;

@@ -69,10 +69,10 @@ void decodeBytes(const Setting &s, const QByteArray &b, int at, SettingsForm &fo
     case Encoding::ListRow: c.index = rowOrZero(int(byteAt(b, at)) - s.base, count); break;
     case Encoding::RowMap: c.index = rowOrZero(int(s.valueMap.indexOf(byteAt(b, at))), count); break;
     case Encoding::Speed:
-        // A speed below the first row (0 or 1) shows the first row too, which is then written back.
-        c.index = rowOrZero(int(byteAt(b, at)) - s.base, count);
+        // The row showing the stored number; a speed in no row (0, 1, or beyond the list) shows the first row,
+        // which is then written back.
+        c.index = SelectExact(c.rows, QString::number(byteAt(b, at)));
         break;
-    case Encoding::NumberRow: c.index = SelectByText(c.rows, QString::number(byteAt(b, at))); break;
     case Encoding::HeatAdjust: c.index = SelectByText(c.rows, QString::number(signed16(b, at))); break;
     case Encoding::CodePage: c.index = codePageRow(c.rows, byteAt(b, at)); break;
     case Encoding::CharacterSet: c.index = rowOrZero(byteAt(b, at), count); break;
@@ -99,8 +99,7 @@ void encodeBytes(const Setting &s, const SettingsForm &form, QByteArray &b, int 
     case Encoding::Switch: put(b, at, c.index != 0 ? 1 : 0); break;
     case Encoding::ListRow: put(b, at, row + s.base); break;
     case Encoding::RowMap: put(b, at, s.valueMap.value(row)); break;
-    case Encoding::Speed:
-    case Encoding::NumberRow: put(b, at, rowNumber(form, s)); break;
+    case Encoding::Speed: put(b, at, rowNumber(form, s)); break;
     case Encoding::HeatAdjust: {
         const int v = rowNumber(form, s);
         put(b, at, v & 0xFF);

@@ -30,8 +30,8 @@ enum class Encoding {
     Switch,       // one byte, 0 off, else on; written 0 or 1
     ListRow,      // one byte, row + base; a value outside the list selects row 0
     RowMap,       // one byte through valueMap (row i <-> valueMap[i]); an unknown value selects row 0
-    Speed,        // one byte holding the speed itself; row = value - base; written as the number of the row's text
-    NumberRow,    // one byte holding a number; the row with that text (row 0 when none); written as the row's number
+    Speed,        // one byte holding a number (speed, Oak's density): the row with that text, row 0 when none;
+                  // written as the number of the row's text
     HeatAdjust,   // 16-bit little-endian signed; the row with that text
     CodePage,     // one byte, the ESC code-page code; the row with the code's name (any case)
     CharacterSet, // one byte, the row number
@@ -78,7 +78,7 @@ struct Setting {
     QString key;
     int keyNumber = -1;
     int part = -1;  // AddressPart: 0 to 3
-    int base = 0;   // ListRow: stored = row + base; Speed: row = stored - base
+    int base = 0;   // ListRow: stored = row + base
     QList<int> valueMap;
     int keyword = -1;
     QStringList words; // ValueWords

@@ -1,8 +1,11 @@
 #include "settings/SettingsWindow.h"
 #include "app/UiFont.h"
+#include "platform/Sleep.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -244,7 +247,8 @@ void SettingsWindow::FormShow()
 {
     InitLanguage();
     showForm();
-    const bool read = m_session->open();
+    bool read = false;
+    runBusy([this, &read] { read = m_session->open(); });
     showForm();
     // Texts and rows arrived after the window was laid out empty.
     adjustSize();
@@ -342,8 +346,40 @@ void SettingsWindow::btnSetClick()
             CheckValue(it.value());
     if (!m_session->check())
         return;
-    m_session->write();
+    runBusy([this] { m_session->write(); });
     close();
+}
+
+void SettingsWindow::runBusy(const std::function<void()> &work)
+{
+    m_busy = true;
+    platform::SleepFunction previous = platform::setSleepFunction([](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    });
+    const bool replaced = bool(previous);
+    if (replaced) // a replaced sleep (tests) stays as it is
+        platform::setSleepFunction(std::move(previous));
+    work();
+    if (!replaced)
+        platform::setSleepFunction({});
+    m_busy = false;
+}
+
+void SettingsWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void SettingsWindow::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
 }
 
 void SettingsWindow::btnCloseClick() { close(); }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -39,12 +40,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     QWidget *makeControl(const Setting &s);
     void userChanged(const QString &control);
+    // Runs printer work with the protocol pauses waited in an event loop that keeps painting but takes no
+    // input, so the window does not freeze; it cannot be closed meanwhile.
+    void runBusy(const std::function<void()> &work);
 
     std::unique_ptr<SettingsSession> m_session;
     QTabWidget *m_pages = nullptr;
@@ -57,6 +63,7 @@ private:
     QHash<QObject *, QString> m_boxes;      // edit box -> control name
     bool m_shown = false;
     bool m_showing = false;
+    bool m_busy = false;
 };
 
 } // namespace lu::settings

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QTest::newRow("Maple voltage 1.65 is 2048")
             << "T_frmParaSet_Maple" << "Holly H100" << none << QStringList{"62=0", "63=8"}
             << QStringList{"txtVoltage=1.65"} << QStringList{"txtVoltage=3.9", "txtVoltage=1.65"}
-            << QStringList{"62=0", "63=8"} << QStringList{"61", "67"};
+            << QStringList{"62=0", "63=8"} << QStringList{"60", "67"};
         QTest::newRow("Maple lengths are held to 38..400 mm")
             << "T_frmParaSet_Maple" << "Holly H100" << none << QStringList{"64=0x30", "65=1"}
             << QStringList{"txtMinLabelLen=38"} << QStringList{"txtMaxLabelLen=10", "txtNoiseThreshold=250"}

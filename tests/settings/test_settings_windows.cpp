@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "comm/mdlPrinterLib.h"
 #include "printers/FormMain_Label.h"
+#include "settings/T_frmParaSet_Juniper.h"
+#include "settings/T_frmParaSet_Pine.h"
 #include "settings/Windows.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
@@ -12,10 +14,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -153,6 +158,23 @@ private Q_SLOTS:
         QCOMPARE(shown.exitCode, 0);
         QVERIFY2(shown.out.contains("cmbHeatAdj\t-5\n") && shown.out.contains("txtBTName\tMyPine\n"), qPrintable(shown.out));
         QVERIFY(!shown.out.contains("txtPrintToStop"));
+        const test::CliResult json = cli.run({"--lang", "EN", "--json", "settings", "show"});
+        const QJsonArray controls = QJsonDocument::fromJson(json.out.toUtf8()).array();
+        QCOMPARE(controls.size(), 13);
+        for (const QJsonValue &v : controls) {
+            const QJsonObject o = v.toObject();
+            if (o["control"] == "cmbHeatAdj") {
+                QCOMPARE(o["store"].toString(), QStringLiteral("84,85"));
+                QCOMPARE(o["choices"].toArray().size(), 21);
+                QCOMPARE(o["value"].toString(), QStringLiteral("-5"));
+            }
+            if (o["control"] == "txtBTName")
+                QCOMPARE(o["store"].toString(), QStringLiteral("215-230"));
+        }
+        // A hidden control, a value the box would not take: refused, nothing sent.
+        QCOMPARE(cli.run({"settings", "set", "txtPrintToStop=5"}).exitCode, 2);
+        QCOMPARE(cli.run({"settings", "set", "txtHOrigin=-1"}).exitCode, 2);
+        QCOMPARE(hexOf(second, "block-write").size(), 1);
     }
 
     void pineFailedRead_data()
@@ -184,6 +206,35 @@ private Q_SLOTS:
         const test::CliResult r = cli.run({"--lang", "EN", "settings", "show"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    void closedPort()
+    {
+        // The printer went away after the settings button: both windows report the port and stay open.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const QString descriptor = QStringLiteral("NET,127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        {
+            Tool tool("Pine P200", descriptor);
+            tool.folder.messages().clear();
+            settings::T_frmParaSet_Pine pine;
+            pine.show();
+            QTRY_VERIFY(!tool.folder.messages().entries().isEmpty());
+            QCOMPARE(tool.folder.messages().entries().last().text, QStringLiteral("Failed to open the port"));
+            QVERIFY(!pine.findChild<QPushButton *>("btnSet")->isEnabled());
+            QVERIFY(pine.isVisible());
+        }
+        {
+            Tool tool("Juniper J300", descriptor);
+            tool.folder.messages().clear();
+            settings::T_frmParaSet_Juniper juniper;
+            juniper.show();
+            QTRY_VERIFY(!tool.folder.messages().entries().isEmpty());
+            QVERIFY(tool.folder.messages().entries().last().text.startsWith("Failed to open the port:"));
+            QCOMPARE(juniper.findChild<QComboBox *>("cmbDensity")->currentText(), QStringLiteral("0"));
+            QVERIFY(juniper.isVisible());
+        }
     }
 
     void juniperReadChangeSet()
