@@ -4,6 +4,7 @@
 #include "settings/SettingsWindow.h"
 #include "settings/T_frmParaSet_Juniper.h"
 #include "settings/T_frmParaSet_Pine.h"
+#include "settings/TfrmAdvancedSettings.h"
 
 namespace lu::settings {
 
@@ -21,6 +22,7 @@ void registerWindows()
 {
     printers::registerWindow(QStringLiteral("T_frmParaSet_Pine"), showModal<T_frmParaSet_Pine>);
     printers::registerWindow(QStringLiteral("T_frmParaSet_Juniper"), showModal<T_frmParaSet_Juniper>);
+    printers::registerWindow(QStringLiteral("TfrmAdvancedSettings"), showModal<TfrmAdvancedSettings>);
     // The other families are the common window over their session.
     for (const QString &name : settingsWindowClasses()) {
         if (name == u"T_frmParaSet_Pine" || name == u"T_frmParaSet_Juniper")
