@@ -267,6 +267,22 @@ private Q_SLOTS:
         QCOMPARE(m_messages.texts(), passes ? QStringList{} : QStringList{"_Err_BTPWD_Len"});
     }
 
+    // A named-value window's password box keeps its digits on leaving it (it used to be clamped to 255).
+    void passwordBoxKeepsItsDigits_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Juniper") << "T_frmParaSet_Juniper";
+        QTest::newRow("Yew") << "T_frmParaSet_Yew";
+    }
+    void passwordBoxKeepsItsDigits()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<SettingsSession> session = createSettingsSession(window, context("Yew Y400"));
+        QString problem;
+        QVERIFY2(session->applyText("txtBTPWD", "0123", &problem), qPrintable(problem));
+        QCOMPARE(session->form().text("txtBTPWD"), QStringLiteral("0123"));
+    }
+
     // The key windows: the value bytes each control reads and writes.
     void numberedKeys_data()
     {

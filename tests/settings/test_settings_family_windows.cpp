@@ -86,7 +86,7 @@ QByteArray blockOf(const sim::SimulatorProcess &sim)
     return QByteArray::fromHex(sim.state()["block_hex"].toString().toLatin1());
 }
 
-QStringList texts(const test::TestProgramFolder &folder) { return folder.messages().texts(); }
+QStringList texts(test::TestProgramFolder &folder) { return folder.messages().texts(); }
 } // namespace
 
 class TestSettingsFamilyWindows : public QObject {
