@@ -247,6 +247,34 @@ private Q_SLOTS:
         QVERIFY(printer.records("in", "setkey").isEmpty());
     }
 
+    // After "Set": the block, the key action some families add, and the message each shows.
+    void afterWrite_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Willow: the block alone") << "Willow W200" << 0 << "The parameters were set successfully.";
+        QTest::newRow("Aspen: reset_printer") << "Aspen A310" << 1 << "The parameters were set successfully.";
+        QTest::newRow("Sequoia: reset_printer, the restart text")
+            << "Sequoia" << 1 << "The parameters were set. The printer restarts.";
+    }
+    void afterWrite()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, resets);
+        QFETCH(QString, message);
+        sim::SimulatorProcess printer;
+        QVERIFY(printer.start(model));
+        Tool tool(model, printer.descriptor());
+        tool.openSettings([](QDialog *w) { w->findChild<QPushButton *>("btnSet")->click(); });
+        QCOMPARE(texts(tool.folder).last(), message);
+        QVERIFY(printer.waitForState([resets](const QJsonObject &s) {
+            return s["actions"].toObject()["reset_printer"].toInt() == resets;
+        }));
+        if (resets == 0)
+            QVERIFY(printer.waitForRecord([](const QJsonObject &r) { return r["kind"] == "block-write"; }));
+    }
+
     // The CLI shows and sets a model of every family through the same sessions.
     void cliEveryFamily_data()
     {
