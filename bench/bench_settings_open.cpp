@@ -1,7 +1,9 @@
 // Opening a settings window against the printer simulator (TCP loopback), from the click on the settings button to
-// the filled window, for one window of each transport: Beech (parameter block), Yew (named values), Oak (numbered
-// keys). The protocol's own pauses are not slept here (the test folder answers them at once) but added up, so the
-// figure printed is the time the tool itself takes; it should stay below 100 ms.
+// the filled window, for windows of each transport: Beech and Maple (parameter block), Yew (named values), Sequoia
+// and Oak (numbered keys). The protocol's own pauses are not slept here (the test folder answers them at once) but
+// added up, so the figure printed is the time the tool itself takes; it should stay below 100 ms. Oak's figure
+// holds one read wait of the port library (1 s): it reads and drops a pending answer before its keys, and with
+// nothing pending that read ends only at the library's wait.
 //   bench_settings_open [runs]   (median of the runs, 7 by default)
 #include "app/Startup.h"
 #include "comm/mdlPrinterLib.h"
@@ -26,7 +28,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     settings::registerWindows();
-    for (const QString model : {QStringLiteral("Beech B300"), QStringLiteral("Yew Y400"), QStringLiteral("Oak O310BT")}) {
+    for (const QString model : {QStringLiteral("Beech B300"), QStringLiteral("Holly H100"), QStringLiteral("Yew Y400"),
+                                QStringLiteral("Sequoia"), QStringLiteral("Oak O310BT")}) {
         sim::SimulatorProcess printer;
         if (!printer.start(model)) {
             std::fprintf(stderr, "simulator: %s\n", qPrintable(printer.errorString()));
