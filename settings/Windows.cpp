@@ -1,7 +1,6 @@
 #include "settings/Windows.h"
 #include "printers/WindowRegistry.h"
-#include "settings/Families.h"
-#include "settings/SettingsWindow.h"
+#include "settings/T_frmParaSet_Families.h"
 #include "settings/T_frmParaSet_Juniper.h"
 #include "settings/T_frmParaSet_Pine.h"
 #include "settings/TfrmAdvancedSettings.h"
@@ -23,18 +22,26 @@ void registerWindows()
     printers::registerWindow(QStringLiteral("T_frmParaSet_Pine"), showModal<T_frmParaSet_Pine>);
     printers::registerWindow(QStringLiteral("T_frmParaSet_Juniper"), showModal<T_frmParaSet_Juniper>);
     printers::registerWindow(QStringLiteral("TfrmAdvancedSettings"), showModal<TfrmAdvancedSettings>);
-    // The other families are the common window over their session.
-    for (const QString &name : settingsWindowClasses()) {
-        if (name == u"T_frmParaSet_Pine" || name == u"T_frmParaSet_Juniper")
-            continue;
-        printers::registerWindow(name, [name](QWidget *parent) {
-            std::unique_ptr<SettingsSession> session = createSettingsSession(name, SettingsContext::current());
-            if (!session)
-                return;
-            SettingsWindow window(std::move(session), parent);
-            window.exec();
-        });
-    }
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Cedar"), showModal<T_frmParaSet_Cedar>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Fir"), showModal<T_frmParaSet_Fir>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Beech"), showModal<T_frmParaSet_Beech>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Aspen"), showModal<T_frmParaSet_Aspen>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Willow"), showModal<T_frmParaSet_Willow>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Birch"), showModal<T_frmParaSet_Birch>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Acacia"), showModal<T_frmParaSet_Acacia>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Hazel"), showModal<T_frmParaSet_Hazel>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Maple"), showModal<T_frmParaSet_Maple>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Myrtle"), showModal<T_frmParaSet_Myrtle>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Spruce"), showModal<T_frmParaSet_Spruce>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Spruce_Gannet"), showModal<T_frmParaSet_Spruce_Gannet>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Alder"), showModal<T_frmParaSet_Alder>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Alder_Gannet"), showModal<T_frmParaSet_Alder_Gannet>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Alder_Rowan"), showModal<T_frmParaSet_Alder_Rowan>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Cypress"), showModal<T_frmParaSet_Cypress>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Cypress_Gannet"), showModal<T_frmParaSet_Cypress_Gannet>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Yew"), showModal<T_frmParaSet_Yew>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Sequoia"), showModal<T_frmParaSet_Sequoia>);
+    printers::registerWindow(QStringLiteral("T_frmParaSet_Oak"), showModal<T_frmParaSet_Oak>);
 }
 
 } // namespace lu::settings

@@ -6,6 +6,7 @@
 #include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
 #include "printers/FormMain_Label.h"
+#include "settings/T_frmParaSet_Families.h"
 #include "settings/TfrmAdvancedSettings.h"
 #include "settings/Windows.h"
 #include "sim/testing/SimulatorProcess.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
         Tool tool("Beech B300", printer.descriptor());
         tool.openSettings([](QDialog *w) {
             QCOMPARE(w->objectName(), QStringLiteral("T_frmParaSet_Beech"));
+            QVERIFY(dynamic_cast<settings::T_frmParaSet_Beech *>(w));
             QCOMPARE(w->findChild<QLineEdit *>("txtMaxLabelLen")->text(), QStringLiteral("200"));
             QCOMPARE(w->findChild<QComboBox *>("cmbDensity")->currentText(), QStringLiteral("8"));
             type(w, "txtMaxLabelLen", "100");
@@ -189,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(printer.start("Oak O310BT", {"--key", "206=01"}));
         Tool tool("Oak O310BT", printer.descriptor());
         tool.openSettings([](QDialog *w) {
-            QCOMPARE(w->objectName(), QStringLiteral("T_frmParaSet_Oak"));
+            QVERIFY(dynamic_cast<settings::T_frmParaSet_Oak *>(w));
             QCOMPARE(w->findChild<QLineEdit *>("txtBTName")->text(), QStringLiteral("SIMBT"));
             QVERIFY(w->findChild<QWidget *>("gpbBT")->isVisible());
             QCOMPARE(w->findChild<QComboBox *>("cmbDetectMode")->currentIndex(), 2);
