@@ -249,6 +249,20 @@ private Q_SLOTS:
         QVERIFY(printer.records("in", "setkey").isEmpty());
     }
 
+    // Sequoia: a guarded key that does not answer is named in its own box; the keys after it are still read.
+    void sequoiaGuardedKey()
+    {
+        sim::SimulatorProcess printer;
+        QVERIFY(printer.start("Sequoia", {"--fault", "getkey:236=none", "--key", "206=02"}));
+        Tool tool("Sequoia", printer.descriptor());
+        tool.openSettings([&](QDialog *w) {
+            QCOMPARE(texts(tool.folder), QStringList{"Failed to read the setting Reprint after an error."});
+            QCOMPARE(tool.folder.messages().entries().last().kind, MessageService::Kind::Information);
+            QCOMPARE(w->findChild<QComboBox *>("cmbPaperMode")->currentText(), QStringLiteral("Continuous paper"));
+            QVERIFY(w->findChild<QPushButton *>("btnSet")->isEnabled());
+        });
+    }
+
     // After "Set": the block, the key action some families add, and the message each shows.
     void afterWrite_data()
     {
