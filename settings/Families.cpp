@@ -1,7 +1,8 @@
 #include "settings/Families.h"
 #include "settings/BlockFamilies.h"
 #include "settings/JuniperSettings.h"
-#include "settings/NumberedKeySettings.h"
+#include "settings/OakSettings.h"
+#include "settings/SequoiaSettings.h"
 #include "settings/PineSettings.h"
 #include "settings/YewSettings.h"
 

@@ -29,33 +29,4 @@ protected:
 // The release-paper list of the key windows (the Juniper rows), read and written as the row number, with its tip.
 QList<Setting> keyReleasePaper(int keyNumber);
 
-FamilyDescription sequoiaDescription();
-FamilyDescription oakDescription();
-
-class SequoiaSettings : public NumberedKeySettings {
-public:
-    explicit SequoiaSettings(SettingsContext context);
-    bool open() override;
-    bool write() override;
-    AfterFailedRead afterFailedRead() const override { return AfterFailedRead::Stay; }
-    // Whether the printer is the Sequoia model itself (print-to-stop -99 to 99).
-    static bool isSequoiaModel(const SettingsContext &c);
-
-protected:
-    uint8_t flagOf(int keyNumber) const override;
-};
-
-class OakSettings : public NumberedKeySettings {
-public:
-    explicit OakSettings(SettingsContext context);
-    bool open() override;
-    bool check() override;
-    bool write() override;
-    AfterFailedRead afterFailedRead() const override { return AfterFailedRead::CloseSoon; }
-
-protected:
-    uint8_t flagOf(int keyNumber) const override;
-    int readSize(const Setting &s) const override;
-};
-
 } // namespace lu::settings

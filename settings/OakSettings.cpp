@@ -1,13 +1,13 @@
 // T_frmParaSet_Oak: numbered keys with the command flag byte, the Bluetooth group for models in Oak_WithBT, the
 // speed rows the printer reports (permission 0123000053), print-to-stop in millimetres over dots, and the key
 // actions save_param_zone and reset_printer after a write.
+#include "settings/OakSettings.h"
 #include "app/mdlGlobal.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
 #include "platform/Sleep.h"
 #include "printers/PrinterSelection.h"
 #include "settings/BlockBuilder.h"
-#include "settings/NumberedKeySettings.h"
 #include "settings/OptionTables.h"
 
 namespace lu::settings {

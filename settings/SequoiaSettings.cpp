@@ -1,11 +1,11 @@
 // T_frmParaSet_Sequoia: numbered keys read in a chain on a port opened once; the reprint, paper and release-paper
 // keys are guarded by permissions, travel with the command flag byte and report their own failures.
+#include "settings/SequoiaSettings.h"
 #include "app/CommonTexts.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
 #include "printers/PrinterSelection.h"
 #include "settings/BlockBuilder.h"
-#include "settings/NumberedKeySettings.h"
 #include "settings/OptionTables.h"
 
 namespace lu::settings {

@@ -1,8 +1,11 @@
 #include "settings/Windows.h"
 #include "printers/WindowRegistry.h"
-#include "settings/T_frmParaSet_Families.h"
+#include "settings/T_frmParaSet_Blocks.h"
 #include "settings/T_frmParaSet_Juniper.h"
+#include "settings/T_frmParaSet_Oak.h"
 #include "settings/T_frmParaSet_Pine.h"
+#include "settings/T_frmParaSet_Sequoia.h"
+#include "settings/T_frmParaSet_Yew.h"
 #include "settings/TfrmAdvancedSettings.h"
 
 namespace lu::settings {

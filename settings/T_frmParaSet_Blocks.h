@@ -1,7 +1,6 @@
 #pragma once
-// The settings windows of the families beyond Pine and Juniper: the common settings window over each family's
-// session, with the handlers the family's window has. The block windows share one base; each is a class of its
-// own name so the main window, the tests and the CLI meet the same classes.
+// The block settings windows of layouts A, B and C beside Pine: the common settings window over each family's
+// session. They share one base with their handlers; each is a class of its own name, as the main window opens it.
 #include "settings/SettingsWindow.h"
 
 namespace lu::settings {
@@ -46,36 +45,5 @@ LU_BLOCK_FAMILY_WINDOW(Cypress)
 LU_BLOCK_FAMILY_WINDOW(Cypress_Gannet)
 
 #undef LU_BLOCK_FAMILY_WINDOW
-
-// The named-value window of the Yew family.
-class T_frmParaSet_Yew : public SettingsWindow {
-public:
-    explicit T_frmParaSet_Yew(QWidget *parent = nullptr);
-    T_frmParaSet_Yew(const SettingsContext &context, QWidget *parent);
-
-    void cmbDHCPChange();
-    void cmbJudgePaperModeChange();
-    void cmbProtocolChange();
-    void cmbReleasePaperChange();
-};
-
-// The numbered-key windows.
-class T_frmParaSet_Sequoia : public SettingsWindow {
-public:
-    explicit T_frmParaSet_Sequoia(QWidget *parent = nullptr);
-    T_frmParaSet_Sequoia(const SettingsContext &context, QWidget *parent);
-
-    void cmbReleasePaperChange();
-    // Leaving the print-to-stop box clamps it (-99 to 99 on the Sequoia model).
-    void txtPrintToStopExit();
-};
-
-class T_frmParaSet_Oak : public SettingsWindow {
-public:
-    explicit T_frmParaSet_Oak(QWidget *parent = nullptr);
-    T_frmParaSet_Oak(const SettingsContext &context, QWidget *parent);
-
-    void cmbReleasePaperChange();
-};
 
 } // namespace lu::settings
