@@ -246,6 +246,34 @@ private Q_SLOTS:
                 QCOMPARE(w.value, QStringLiteral("11.12.13.14."));
     }
 
+    void juniperModelRules()
+    {
+        // A model without Bluetooth, with EPL, release paper up to 255 and its page shown.
+        JuniperSettings j(context("Juniper J500", {{"NotHaveBT", {"Juniper J500"}}, {"HaveEPL", {"Juniper J500"}}},
+                                  {{"0135000001", 1}, {"0135000052", 1}, {"9902010002", 1}}));
+        QCOMPARE(j.form().value("cmbProtocol").rows, (QStringList{"TSPL", "ZPL", "EPL"}));
+        QCOMPARE(j.form().value("cmbReleasePaper").rows.size(), 256);
+        QVERIFY(j.form().value("cmbReleasePaper").enabled && j.form().value("cmbReleasePaper").visible);
+        QVERIFY(!j.form().value("txtBTName").visible);
+        QVERIFY(j.check()); // no password to check
+        QString problem;
+        QVERIFY(j.applyText("cmbReleasePaper", "200", &problem));
+        QCOMPARE(j.form().text("txtReleasePaperTip"),
+                 QStringLiteral("Lang_All_00210024_11Lang_All_00010002_11Lang_All_00210027_11"));
+        QVERIFY(j.applyText("cmbProtocol", "EPL", &problem));
+        QCOMPARE(j.form().value("cmbCodepage").rows.size(), 29);
+        QCOMPARE(j.form().rowText("cmbDensity"), QStringLiteral("7"));
+        QStringList keys;
+        for (const NamedWrite &w : j.writes())
+            keys << w.key + u'=' + w.value;
+        QVERIFY(!keys.join(' ').contains("bt_"));
+        QVERIFY(keys.contains("stickers_times=200"));
+        QVERIFY(keys.contains("ppl=EPL"));
+
+        JuniperSettings withBt(context("Juniper J300"));
+        QVERIFY(!withBt.check()); // the password box is empty
+    }
+
     void juniperShortAddressAnswer()
     {
         JuniperSettings j(context("Juniper J300"));
