@@ -283,6 +283,33 @@ private Q_SLOTS:
         QCOMPARE(session->form().text("txtBTPWD"), QStringLiteral("0123"));
     }
 
+    // Yew's protocol rows: ZPL and EPL both take densities to 30 with "15" chosen (Juniper keeps EPL at 15).
+    void yewProtocolRows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<int>("densities");
+        QTest::addColumn<QString>("density");
+        QTest::newRow("Yew ZPL") << "T_frmParaSet_Yew" << "ZPL" << 31 << "15";
+        QTest::newRow("Yew EPL") << "T_frmParaSet_Yew" << "EPL" << 31 << "15";
+        QTest::newRow("Yew TSPL") << "T_frmParaSet_Yew" << "TSPL" << 16 << "7";
+        QTest::newRow("Juniper EPL") << "T_frmParaSet_Juniper" << "EPL" << 16 << "7";
+    }
+    void yewProtocolRows()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, protocol);
+        QFETCH(int, densities);
+        QFETCH(QString, density);
+        std::unique_ptr<SettingsSession> session =
+            createSettingsSession(window, context("Yew Y400", {{"HaveEPL", {"Yew Y400"}}}));
+        QString problem;
+        QVERIFY2(session->applyText("cmbProtocol", "#1", &problem), qPrintable(problem));
+        QVERIFY2(session->applyText("cmbProtocol", protocol, &problem), qPrintable(problem));
+        QCOMPARE(session->form().value("cmbDensity").rows.size(), densities);
+        QCOMPARE(session->form().rowText("cmbDensity"), density);
+    }
+
     // The key windows: the value bytes each control reads and writes.
     void numberedKeys_data()
     {
