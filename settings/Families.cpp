@@ -1,6 +1,10 @@
 #include "settings/Families.h"
+#include "settings/BlockFamilies.h"
 #include "settings/JuniperSettings.h"
+#include "settings/OakSettings.h"
+#include "settings/SequoiaSettings.h"
 #include "settings/PineSettings.h"
+#include "settings/YewSettings.h"
 
 namespace lu::settings {
 
@@ -28,9 +32,23 @@ std::unique_ptr<SettingsSession> createSettingsSession(const QString &windowClas
         return std::make_unique<PineSettings>(context);
     if (windowClass == u"T_frmParaSet_Juniper")
         return std::make_unique<JuniperSettings>(context);
+    if (windowClass == u"T_frmParaSet_Yew")
+        return std::make_unique<YewSettings>(context);
+    if (windowClass == u"T_frmParaSet_Sequoia")
+        return std::make_unique<SequoiaSettings>(context);
+    if (windowClass == u"T_frmParaSet_Oak")
+        return std::make_unique<OakSettings>(context);
+    if (std::optional<BlockFamily> family = blockFamily(windowClass))
+        return std::make_unique<BlockFamilySettings>(std::move(*family), context);
     return nullptr;
 }
 
-QList<FamilyDescription> builtDescriptions() { return {pineDescription(), juniperDescription()}; }
+QList<FamilyDescription> builtDescriptions()
+{
+    QList<FamilyDescription> out = {pineDescription(), juniperDescription(), yewDescription(), sequoiaDescription(), oakDescription()};
+    for (const BlockFamily &f : blockFamilies())
+        out << f.description;
+    return out;
+}
 
 } // namespace lu::settings

@@ -95,6 +95,7 @@ FamilyDescription juniperDescription()
     name.io = notInList(QStringLiteral("NotHaveBT"));
     Setting pwd = custom("txtBTPWD", "bt_pwd", ControlKind::Edit, "tabBT");
     pwd.filter = KeyFilter::Digits;
+    pwd.clamp = false; // "0123" stays as typed
     pwd.maxLength = 4;
     pwd.caption = QStringLiteral("_BTPWD");
     pwd.io = name.io;

@@ -105,7 +105,8 @@ bool JuniperSettings::open()
     m_form.setRows(kDensity, densityRowsFor(comm::GetVal(QStringLiteral("ppl"))));
 
     // Bluetooth: name and password only when the printer has a Bluetooth address.
-    if (!m_context.has(QStringLiteral("NotHaveBT")) && !comm::GetVal(QStringLiteral("bt_mac")).isEmpty()) {
+    if (alwaysBluetooth() ||
+        (!m_context.has(QStringLiteral("NotHaveBT")) && !comm::GetVal(QStringLiteral("bt_mac")).isEmpty())) {
         m_form.setText(QStringLiteral("txtBTName"), shownBluetoothName(comm::GetVal(QStringLiteral("bt_name"))));
         m_form.setText(QStringLiteral("txtBTPWD"), comm::GetVal(QStringLiteral("bt_pwd")));
     }
@@ -156,17 +157,20 @@ void JuniperSettings::readReleasePaper(const QString &answer)
     }
 }
 
+QString JuniperSettings::releaseTip(const SettingsContext &c, const ControlState &release)
+{
+    if (release.index < 0 || release.index >= release.rows.size())
+        return QString();
+    QString tip = c.tr(QStringLiteral("Lang_All_00210024_11")) + c.tr(QStringLiteral("Lang_All_00010002_11"));
+    tip += release.index == 0 ? c.tr(QStringLiteral("Lang_All_00210026_11"))
+                              : app::replaceFirstPlaceholder(c.tr(QStringLiteral("Lang_All_00210027_11")),
+                                                             release.rows[release.index]);
+    return tip;
+}
+
 void JuniperSettings::updateReleaseTip()
 {
-    const ControlState c = m_form.value(kRelease);
-    QString tip;
-    if (c.index >= 0 && c.index < c.rows.size()) {
-        tip = m_context.tr(QStringLiteral("Lang_All_00210024_11")) + m_context.tr(QStringLiteral("Lang_All_00010002_11"));
-        tip += c.index == 0 ? m_context.tr(QStringLiteral("Lang_All_00210026_11"))
-                            : app::replaceFirstPlaceholder(m_context.tr(QStringLiteral("Lang_All_00210027_11")),
-                                                           c.rows[c.index]);
-    }
-    m_form.setText(QStringLiteral("txtReleasePaperTip"), tip);
+    m_form.setText(QStringLiteral("txtReleasePaperTip"), releaseTip(m_context, m_form.value(kRelease)));
 }
 
 void JuniperSettings::onChanged(const QString &control)
@@ -215,7 +219,7 @@ QList<NamedWrite> JuniperSettings::writes() const
 
 bool JuniperSettings::check()
 {
-    if (!m_context.has(QStringLiteral("NotHaveBT"))) {
+    if (alwaysBluetooth() || !m_context.has(QStringLiteral("NotHaveBT"))) {
         if (m_form.text(QStringLiteral("txtBTPWD")).trimmed().size() != 4) {
             showError(m_context.tr(QStringLiteral("_Err_BTPWD_Len")));
             return false;

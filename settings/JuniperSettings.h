@@ -26,6 +26,8 @@ public:
     static QStringList releasePaperRows(const SettingsContext &c);
     // A name that ends in "-" and four characters (6 or more characters) is shown without that end.
     static QString shownBluetoothName(const QString &answer);
+    // The tip under the release-paper list for its chosen row (empty without one); the key windows share it.
+    static QString releaseTip(const SettingsContext &c, const ControlState &release);
     QString lidCloseKey() const { return m_lidKey; }
 
 protected:
@@ -38,6 +40,8 @@ protected:
     virtual QStringList codePagesFor(const QString &protocol) const;
     // cmbProtocolChange: density and code-page lists for the chosen protocol.
     virtual void protocolChanged();
+    // Whether the Bluetooth name and password are read, written and checked whatever NotHaveBT and bt_mac say.
+    virtual bool alwaysBluetooth() const { return false; }
     static QString normalizedProtocol(const QString &text);
 
     QString m_protocolText; // ppl as read, "tsc" turned into "tspl"

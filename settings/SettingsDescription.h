@@ -89,6 +89,7 @@ struct Setting {
     double max = 255;
     int maxLength = 0;
     KeyFilter filter = KeyFilter::None;
+    bool clamp = true; // false: digits that are no number (a password), never clamped on leaving the box
 
     RowsSource rows;       // lists: the rows when the window opens
     QString caption;       // language key of the label or group caption (empty: none)

@@ -8,7 +8,7 @@ namespace {
 // Boxes whose leaving clamps them to their range (CheckValue); the Bluetooth boxes only filter keys.
 bool clamped(const Setting &s)
 {
-    if (s.kind != ControlKind::Edit || s.encoding == Encoding::BtName || s.encoding == Encoding::BtPassword)
+    if (s.kind != ControlKind::Edit || !s.clamp || s.encoding == Encoding::BtName || s.encoding == Encoding::BtPassword)
         return false;
     return s.filter == KeyFilter::Digits || s.filter == KeyFilter::SignedDigits || s.filter == KeyFilter::Decimal;
 }

@@ -273,6 +273,8 @@ void SettingsWindow::showForm()
             if (now != c.rows) {
                 combo->clear();
                 combo->addItems(c.rows);
+                // A list is never narrower than its longest row, whichever column it shares with edit boxes.
+                combo->setMinimumWidth(combo->sizeHint().width());
             }
             combo->setCurrentIndex(c.index < c.rows.size() ? c.index : -1);
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {

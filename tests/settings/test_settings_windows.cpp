@@ -312,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(hexOf(printer, "setval").isEmpty());
     }
 
-    void notBuiltYet()
+    void spruceIsChosenByItsFirmware()
     {
         sim::SimulatorProcess printer;
         QVERIFY(printer.start("Spruce S300"));
@@ -321,9 +321,7 @@ private Q_SLOTS:
         const test::CliResult w = cli.run({"settings", "window"});
         QCOMPARE(w.exitCode, 0);
         QCOMPARE(w.out.trimmed(), QStringLiteral("T_frmParaSet_Spruce"));
-        const test::CliResult s = cli.run({"settings", "show"});
-        QCOMPARE(s.exitCode, 1);
-        QVERIFY(s.err.contains("not built yet"));
+        QCOMPARE(cli.run({"settings", "show"}).exitCode, 0);
     }
 };
 
