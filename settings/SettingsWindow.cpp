@@ -311,12 +311,17 @@ void SettingsWindow::showForm()
     m_showing = false;
 }
 
+void SettingsWindow::runChange(const QString &control)
+{
+    m_session->changed(control);
+    showForm();
+}
+
 void SettingsWindow::userChanged(const QString &control)
 {
     if (m_showing)
         return;
-    m_session->changed(control);
-    showForm();
+    runChange(control);
 }
 
 void SettingsWindow::CheckValue(const QString &control)

@@ -39,6 +39,9 @@ public:
     void showForm();
 
 protected:
+    // Runs the family's change handlers for a control as a user's change would, and shows the form again.
+    void runChange(const QString &control);
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;

@@ -10,12 +10,6 @@ std::unique_ptr<SettingsSession> blockSession(const QString &windowClass, const 
     Q_ASSERT(family);
     return std::make_unique<BlockFamilySettings>(std::move(*family), context);
 }
-
-void change(SettingsWindow &w, const char *control)
-{
-    w.session().changed(QLatin1String(control));
-    w.showForm();
-}
 } // namespace
 
 BlockFamilyWindow::BlockFamilyWindow(const QString &windowClass, const SettingsContext &context, QWidget *parent)
@@ -27,8 +21,7 @@ void BlockFamilyWindow::SplitSetting()
 {
     auto &s = static_cast<BlockFamilySettings &>(session());
     decodeBlock(s.description(), s.block(), s.context(), s.form());
-    s.changed(QString());
-    showForm();
+    runChange(QString());
 }
 
 comm::ParameterBlock BlockFamilyWindow::ReplacePrintSetting()
@@ -37,6 +30,6 @@ comm::ParameterBlock BlockFamilyWindow::ReplacePrintSetting()
     return encodeBlock(s.description(), s.form(), s.context(), s.block());
 }
 
-void BlockFamilyWindow::cmbDHCPChange() { change(*this, "cmbDHCP"); }
+void BlockFamilyWindow::cmbDHCPChange() { runChange(QStringLiteral("cmbDHCP")); }
 
 } // namespace lu::settings

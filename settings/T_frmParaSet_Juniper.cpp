@@ -10,15 +10,9 @@ T_frmParaSet_Juniper::T_frmParaSet_Juniper(const SettingsContext &context, QWidg
 {
 }
 
-void T_frmParaSet_Juniper::change(const QString &control)
-{
-    session().changed(control);
-    showForm();
-}
-
-void T_frmParaSet_Juniper::cmbDHCPChange() { change(QStringLiteral("cmbDHCP")); }
-void T_frmParaSet_Juniper::cmbJudgePaperModeChange() { change(QStringLiteral("cmbJudgePaperMode")); }
-void T_frmParaSet_Juniper::cmbProtocolChange() { change(QStringLiteral("cmbProtocol")); }
-void T_frmParaSet_Juniper::cmbReleasePaperChange() { change(QStringLiteral("cmbReleasePaper")); }
+void T_frmParaSet_Juniper::cmbDHCPChange() { runChange(QStringLiteral("cmbDHCP")); }
+void T_frmParaSet_Juniper::cmbJudgePaperModeChange() { runChange(QStringLiteral("cmbJudgePaperMode")); }
+void T_frmParaSet_Juniper::cmbProtocolChange() { runChange(QStringLiteral("cmbProtocol")); }
+void T_frmParaSet_Juniper::cmbReleasePaperChange() { runChange(QStringLiteral("cmbReleasePaper")); }
 
 } // namespace lu::settings

@@ -14,9 +14,6 @@ public:
     void cmbJudgePaperModeChange();
     void cmbProtocolChange();
     void cmbReleasePaperChange();
-
-private:
-    void change(const QString &control);
 };
 
 } // namespace lu::settings

@@ -14,8 +14,7 @@ void T_frmParaSet_Pine::SplitSetting()
 {
     auto &s = static_cast<PineSettings &>(session());
     decodeBlock(s.description(), s.block(), s.context(), s.form());
-    s.changed(QStringLiteral("cmbDetectMode"));
-    showForm();
+    runChange(QStringLiteral("cmbDetectMode"));
 }
 
 comm::ParameterBlock T_frmParaSet_Pine::replaced()
@@ -26,10 +25,6 @@ comm::ParameterBlock T_frmParaSet_Pine::replaced()
 
 void T_frmParaSet_Pine::ReplacePrintSetting() { replaced(); }
 
-void T_frmParaSet_Pine::cmbDetectModeChange()
-{
-    session().changed(QStringLiteral("cmbDetectMode"));
-    showForm();
-}
+void T_frmParaSet_Pine::cmbDetectModeChange() { runChange(QStringLiteral("cmbDetectMode")); }
 
 } // namespace lu::settings

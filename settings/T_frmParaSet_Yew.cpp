@@ -3,22 +3,14 @@
 
 namespace lu::settings {
 
-namespace {
-void change(SettingsWindow &w, const char *control)
-{
-    w.session().changed(QLatin1String(control));
-    w.showForm();
-}
-} // namespace
-
 T_frmParaSet_Yew::T_frmParaSet_Yew(QWidget *parent) : T_frmParaSet_Yew(SettingsContext::current(), parent) {}
 T_frmParaSet_Yew::T_frmParaSet_Yew(const SettingsContext &context, QWidget *parent)
     : SettingsWindow(std::make_unique<YewSettings>(context), parent)
 {
 }
-void T_frmParaSet_Yew::cmbDHCPChange() { change(*this, "cmbDHCP"); }
-void T_frmParaSet_Yew::cmbJudgePaperModeChange() { change(*this, "cmbJudgePaperMode"); }
-void T_frmParaSet_Yew::cmbProtocolChange() { change(*this, "cmbProtocol"); }
-void T_frmParaSet_Yew::cmbReleasePaperChange() { change(*this, "cmbReleasePaper"); }
+void T_frmParaSet_Yew::cmbDHCPChange() { runChange(QStringLiteral("cmbDHCP")); }
+void T_frmParaSet_Yew::cmbJudgePaperModeChange() { runChange(QStringLiteral("cmbJudgePaperMode")); }
+void T_frmParaSet_Yew::cmbProtocolChange() { runChange(QStringLiteral("cmbProtocol")); }
+void T_frmParaSet_Yew::cmbReleasePaperChange() { runChange(QStringLiteral("cmbReleasePaper")); }
 
 } // namespace lu::settings
