@@ -90,7 +90,7 @@ uint8_t SequoiaSettings::flagOf(int keyNumber) const
     return guardedName(keyNumber).isEmpty() ? 1 : comm::commandFlag();
 }
 
-bool SequoiaSettings::open()
+bool SequoiaSettings::openPort()
 {
     comm::PrinterLib &lib = comm::PrinterLib::instance();
     printers::ensurePrinterObject(lib.dispatched());
@@ -99,9 +99,22 @@ bool SequoiaSettings::open()
         showError(comm::PrinterLib::portErrorText(r));
         return false;
     }
+    return true;
+}
+
+bool SequoiaSettings::travels(const Setting &s) const
+{
+    return s.keyNumber >= 0 && (!s.io || s.io(m_context, m_form));
+}
+
+bool SequoiaSettings::open()
+{
+    if (!openPort())
+        return false;
+    comm::PrinterLib &lib = comm::PrinterLib::instance();
     bool ok = true;
     for (const Setting &s : m_description.settings) {
-        if (s.keyNumber < 0 || (s.io && !s.io(m_context, m_form)))
+        if (!travels(s))
             continue;
         const std::optional<QByteArray> value = readKey(s);
         if (!value && guardedName(s.keyNumber).isEmpty()) {
@@ -125,17 +138,13 @@ bool SequoiaSettings::open()
 
 bool SequoiaSettings::write()
 {
-    comm::PrinterLib &lib = comm::PrinterLib::instance();
-    printers::ensurePrinterObject(lib.dispatched());
-    const int32_t r = lib.OpenPort(lib.CurrentPort);
-    if (!printers::isOpenResult(r)) {
-        showError(comm::PrinterLib::portErrorText(r));
+    if (!openPort())
         return false;
-    }
+    comm::PrinterLib &lib = comm::PrinterLib::instance();
     bool ok = true;
     bool guardedFailed = false;
     for (const Setting &s : m_description.settings) {
-        if (s.keyNumber < 0 || (s.io && !s.io(m_context, m_form)))
+        if (!travels(s))
             continue;
         const bool guarded = !guardedName(s.keyNumber).isEmpty();
         if (guarded && guardedFailed)

@@ -18,6 +18,12 @@ public:
 
 protected:
     uint8_t flagOf(int keyNumber) const override;
+
+private:
+    // The printer's port opened for a read or a write; false after the port error was shown.
+    bool openPort();
+    // Whether a setting travels as a key of its own in the current form.
+    bool travels(const Setting &s) const;
 };
 
 } // namespace lu::settings
