@@ -3,19 +3,15 @@
 #include "app/UiFont.h"
 #include "app/mdlConstLangVar.h"
 #include "diag/DiagWidgets.h"
-#include "platform/MessageService.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace lu::diag {
 
-T_frmPrinterInformation::T_frmPrinterInformation(QWidget *parent) : QDialog(parent)
+T_frmPrinterInformation::T_frmPrinterInformation(QWidget *parent)
+    : PrinterReadWindow("T_frmPrinterInformation", QSize(420, 190), parent)
 {
-    setObjectName(QStringLiteral("T_frmPrinterInformation"));
-    setFixedSize(420, 190);
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_lblProduceDate = make<QLabel>(this, "lblProduceDate", QRect(20, 20, 150, 24));
     m_lblProduceDateV = make<QLabel>(this, "lblProduceDateV", QRect(176, 20, 224, 24));
     m_lblPrintLength = make<QLabel>(this, "lblPrintLength", QRect(20, 56, 150, 24));
@@ -29,13 +25,6 @@ T_frmPrinterInformation::T_frmPrinterInformation(QWidget *parent) : QDialog(pare
 }
 
 T_frmPrinterInformation::~T_frmPrinterInformation() = default;
-
-void T_frmPrinterInformation::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 void T_frmPrinterInformation::FormShow()
 {
@@ -61,10 +50,8 @@ void T_frmPrinterInformation::InitLanguage()
 
 void T_frmPrinterInformation::showInformation(const PrinterInformation &info)
 {
-    if (!info.openError.isEmpty()) {
-        platform::MessageService::instance().error(app::CommonTexts::titleError(), info.openError);
+    if (reportOpenError(info.openError))
         return;
-    }
     m_lblProduceDate->setVisible(info.produceDate.visible);
     m_lblProduceDateV->setVisible(info.produceDate.visible);
     m_lblProduceDateV->setText(info.produceDate.text);
@@ -73,14 +60,6 @@ void T_frmPrinterInformation::showInformation(const PrinterInformation &info)
     // Labels size themselves to their text (the UI font's rule); the values came after that.
     for (QLabel *v : {m_lblProduceDateV, m_lblPrintLengthV, m_lblFirmwareVerV})
         v->adjustSize();
-}
-
-void T_frmPrinterInformation::btnCloseClick() { close(); }
-
-void T_frmPrinterInformation::done(int result)
-{
-    m_reader.wait(); // the port is the reader's until it is done
-    QDialog::done(result);
 }
 
 } // namespace lu::diag

@@ -3,20 +3,16 @@
 #include "app/UiFont.h"
 #include "app/mdlConstLangVar.h"
 #include "diag/DiagWidgets.h"
-#include "platform/MessageService.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
 namespace lu::diag {
 
-T_frmPrinterStatus::T_frmPrinterStatus(QWidget *parent) : QDialog(parent)
+T_frmPrinterStatus::T_frmPrinterStatus(QWidget *parent)
+    : PrinterReadWindow("T_frmPrinterStatus", QSize(400, 320), parent)
 {
-    setObjectName(QStringLiteral("T_frmPrinterStatus"));
-    setFixedSize(400, 320);
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_lblPrinterStatus = make<QLabel>(this, "lblPrinterStatus", QRect(16, 12, 360, 24));
     m_RichEdit1 = make<QTextEdit>(this, "RichEdit1", QRect(16, 40, 368, 222));
     m_RichEdit1->setReadOnly(true);
@@ -28,13 +24,6 @@ T_frmPrinterStatus::T_frmPrinterStatus(QWidget *parent) : QDialog(parent)
 }
 
 T_frmPrinterStatus::~T_frmPrinterStatus() = default;
-
-void T_frmPrinterStatus::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 void T_frmPrinterStatus::FormShow()
 {
@@ -64,21 +53,11 @@ void T_frmPrinterStatus::btnRefreshClick()
 void T_frmPrinterStatus::showStatus(const PrinterStatus &status)
 {
     m_btnRefresh->setEnabled(true);
-    if (!status.openError.isEmpty()) {
-        platform::MessageService::instance().error(app::CommonTexts::titleError(), status.openError);
+    if (reportOpenError(status.openError))
         return;
-    }
     QString text = status.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_RichEdit1->setPlainText(text);
-}
-
-void T_frmPrinterStatus::btnCloseClick() { close(); }
-
-void T_frmPrinterStatus::done(int result)
-{
-    m_reader.wait();
-    QDialog::done(result);
 }
 
 } // namespace lu::diag
