@@ -243,6 +243,31 @@ void T_frmCommandTest::stopRepeat()
     m_txtSleepTime->setEnabled(m_chkRecycle->isChecked());
 }
 
+bool T_frmCommandTest::openPort()
+{
+    if (m_port.isOpen())
+        return true;
+    const int32_t r = m_port.ensureOpen();
+    if (!m_port.isOpen()) {
+        msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorText(r));
+        return false;
+    }
+    return true;
+}
+
+void T_frmCommandTest::sendBytes(bool read, std::function<void(const QByteArray &)> done)
+{
+    const QByteArray bytes = m_bytes;
+    const int length = m_readLength;
+    m_io.start<QByteArray>(
+        this,
+        [this, bytes, read, length] {
+            m_port.write(bytes);
+            return read ? m_port.readAfterSend(length) : QByteArray();
+        },
+        std::move(done));
+}
+
 void T_frmCommandTest::btnSendClick()
 {
     if (m_repeating) {
@@ -256,13 +281,8 @@ void T_frmCommandTest::btnSendClick()
     const QString command = currentEdit()->toPlainText();
     if (command.isEmpty())
         return;
-    if (!m_port.isOpen()) {
-        const int32_t r = m_port.ensureOpen();
-        if (!m_port.isOpen()) {
-            msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorText(r));
-            return;
-        }
-    }
+    if (!openPort())
+        return;
     m_readAfterSend = m_chkSendAndRead->isChecked();
     m_readLength = readLength(m_txtReadLen->text());
     if (hexMode()) {
@@ -286,23 +306,15 @@ void T_frmCommandTest::btnSendClick()
     }
     m_lblSendTip->show();
     m_timHintTip->start();
-    const QByteArray bytes = m_bytes;
     const bool read = m_readAfterSend;
-    const int length = m_readLength;
-    m_io.start<QByteArray>(
-        this,
-        [this, bytes, read, length] {
-            m_port.write(bytes);
-            return read ? m_port.readAfterSend(length) : QByteArray();
-        },
-        [this, read](const QByteArray &answer) {
-            if (!read)
-                return;
-            if (answer.isEmpty())
-                msg().error(app::CommonTexts::titleError(), app::CommonTexts::get(QStringLiteral("_Err_ReadData")));
-            else
-                appendReceived(answer);
-        });
+    sendBytes(read, [this, read](const QByteArray &answer) {
+        if (!read)
+            return;
+        if (answer.isEmpty())
+            msg().error(app::CommonTexts::titleError(), app::CommonTexts::get(QStringLiteral("_Err_ReadData")));
+        else
+            appendReceived(answer);
+    });
 }
 
 void T_frmCommandTest::timSendTimer()
@@ -312,32 +324,18 @@ void T_frmCommandTest::timSendTimer()
         return;
     ++m_repeatCount;
     m_lblRecycleTimes->setText(QString::number(m_repeatCount) + m_timesSuffix);
-    const QByteArray bytes = m_bytes;
-    const bool read = m_chkSendAndRead->isChecked();
-    const int length = m_readLength;
-    m_io.start<QByteArray>(
-        this,
-        [this, bytes, read, length] {
-            m_port.write(bytes);
-            return read ? m_port.readAfterSend(length) : QByteArray();
-        },
-        [this](const QByteArray &answer) {
-            if (!answer.isEmpty())
-                appendReceived(answer);
-        });
+    sendBytes(m_chkSendAndRead->isChecked(), [this](const QByteArray &answer) {
+        if (!answer.isEmpty())
+            appendReceived(answer);
+    });
 }
 
 void T_frmCommandTest::btnReadDataClick()
 {
     if (m_io.isRunning())
         return;
-    if (!m_port.isOpen()) {
-        const int32_t r = m_port.ensureOpen();
-        if (!m_port.isOpen()) {
-            msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorText(r));
-            return;
-        }
-    }
+    if (!openPort())
+        return;
     const int length = readLength(m_txtReadLen->text());
     m_io.start<QByteArray>(
         this, [this, length] { return m_port.readAndClose(length); },

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -59,6 +60,10 @@ private:
     bool hexMode() const;
     void appendReceived(const QByteArray &bytes);
     void stopRepeat();
+    // Opens the command port unless it is open; false after the port error was shown.
+    bool openPort();
+    // Writes the command's bytes beside the window and reads the answer when read is set; done gets the answer.
+    void sendBytes(bool read, std::function<void(const QByteArray &)> done);
 
     QTabWidget *m_tabCommandPages;
     std::array<QPlainTextEdit *, 5> m_RE{};
