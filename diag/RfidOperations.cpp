@@ -173,6 +173,20 @@ Outcome RfidOperations::box(Outcome::Box kind, const QString &key, const QString
     return o;
 }
 
+Outcome RfidOperations::failedBox(Outcome::Box kind, const QString &key) const
+{
+    Outcome o = box(kind, key);
+    o.result = Outcome::Result::Failed;
+    return o;
+}
+
+bool RfidOperations::tagJobStartFailed() const
+{
+    return sendFailed({doFrame("rfid_print")}) || (!m_cpcl && sendFailed({comm::BuildClear()}));
+}
+
+bool RfidOperations::cpclJobFailed() const { return m_cpcl && sendFailed({cpclHeader(), comm::BuildPrint()}); }
+
 Outcome RfidOperations::readLengthRefusal() const
 {
     Outcome o = box(Outcome::Box::Error, QStringLiteral("Lang00010001"), {QString::number(kMaxDataBytes)});
@@ -204,13 +218,11 @@ Outcome RfidOperations::read(const QString &lengthText)
     PortSession port;
     if (!port.open())
         return port.failure();
-    Outcome failed = box(Outcome::Box::Error, QStringLiteral("Lang00010002"));
-    failed.result = Outcome::Result::Failed;
-    if (sendFailed({doFrame("rfid_print")}) || (!m_cpcl && sendFailed({comm::BuildClear()}))
-        || sendFailed({tagFrame(readCommand(n))}))
+    const Outcome failed = failedBox(Outcome::Box::Error, QStringLiteral("Lang00010002"));
+    if (tagJobStartFailed() || sendFailed({tagFrame(readCommand(n))}))
         return failed;
     // The CPCL RFID model runs the tag command with the next job.
-    if (m_cpcl && sendFailed({cpclHeader(), comm::BuildPrint()}))
+    if (cpclJobFailed())
         return failed;
     platform::sleepMs(kReadSettleMs);
     const QByteArray answer = poll(kReadPollMs);
@@ -230,14 +242,13 @@ Outcome RfidOperations::writeWithReadBack(const QString &dataText, const QString
     const QString data = checkedWriteData(dataText, &refusal);
     if (data.isEmpty())
         return refusal;
-    Outcome failed = box(Outcome::Box::Error, QStringLiteral("Lang00010004"));
-    failed.result = Outcome::Result::Failed;
+    const Outcome failed = failedBox(Outcome::Box::Error, QStringLiteral("Lang00010004"));
     Outcome o;
     {
         PortSession port;
         if (!port.open())
             return port.failure();
-        if (sendFailed({doFrame("rfid_print")}) || (!m_cpcl && sendFailed({comm::BuildClear()})))
+        if (tagJobStartFailed())
             return failed;
         const bool written =
             m_cpcl ? !sendFailed({tagFrame(QStringLiteral("w,h,2,1,") + data), tagFrame(readCommand(n))})
@@ -245,12 +256,11 @@ Outcome RfidOperations::writeWithReadBack(const QString &dataText, const QString
         if (!written)
             return failed;
         platform::sleepMs(kWriteSettleMs);
-        if (m_cpcl && sendFailed({cpclHeader(), comm::BuildPrint()}))
+        if (cpclJobFailed())
             return failed;
         const QByteArray answer = poll(kWritePollMs);
         if (isError(answer) || isNg(answer)) {
-            o = box(Outcome::Box::Information, QStringLiteral("Lang00010004"));
-            o.result = Outcome::Result::Failed;
+            o = failedBox(Outcome::Box::Information, QStringLiteral("Lang00010004"));
         } else if (!answer.isEmpty()) {
             o.data = comm::BytesToText(answer);
             if (o.data.compare(data, Qt::CaseInsensitive) == 0) {
@@ -275,14 +285,12 @@ Outcome RfidOperations::writePlain(const QString &dataText)
     const QString data = checkedWriteData(dataText, &refusal);
     if (data.isEmpty())
         return refusal;
-    Outcome failed = box(Outcome::Box::Error, QStringLiteral("Lang00010004"));
-    failed.result = Outcome::Result::Failed;
+    const Outcome failed = failedBox(Outcome::Box::Error, QStringLiteral("Lang00010004"));
     PortSession port;
     if (!port.open())
         return port.failure();
-    if (sendFailed({doFrame("rfid_print")}) || (!m_cpcl && sendFailed({comm::BuildClear()}))
-        || sendFailed({tagFrame(QStringLiteral("w,h,2,1,") + data)})
-        || (m_cpcl && sendFailed({cpclHeader(), comm::BuildPrint()})))
+    if (tagJobStartFailed() || sendFailed({tagFrame(QStringLiteral("w,h,2,1,") + data)})
+        || cpclJobFailed())
         return failed;
     platform::sleepMs(kWriteSettleMs);
     const QByteArray answer = readAnswer(6);
@@ -293,11 +301,8 @@ Outcome RfidOperations::writePlain(const QString &dataText)
                     || (answer.size() >= 2 && answer.size() <= 5 && answer.startsWith("NG"));
     if (ok)
         return box(Outcome::Box::Information, QStringLiteral("Lang00010005"));
-    if (ng) {
-        Outcome o = box(Outcome::Box::Information, QStringLiteral("Lang00010004"));
-        o.result = Outcome::Result::Failed;
-        return o;
-    }
+    if (ng)
+        return failedBox(Outcome::Box::Information, QStringLiteral("Lang00010004"));
     return box(Outcome::Box::Information, QStringLiteral("Lang00010006"));
 }
 
@@ -316,11 +321,8 @@ Outcome RfidOperations::setLevel(bool power, const QString &valueText)
     if (!port.open())
         return port.failure();
     const QString key = power ? QStringLiteral("rfid_power_level") : QStringLiteral("rfid_rssi_level");
-    if (sendFailed({comm::BuildSetVal(key, QString::number(value))})) {
-        Outcome o = box(Outcome::Box::Error, QStringLiteral("Lang00010008"));
-        o.result = Outcome::Result::Failed;
-        return o;
-    }
+    if (sendFailed({comm::BuildSetVal(key, QString::number(value))}))
+        return failedBox(Outcome::Box::Error, QStringLiteral("Lang00010008"));
     platform::sleepMs(kLevelAnswerMs);
     const QString answer = comm::BytesToText(readAnswer(kAnswerMax));
     return box(Outcome::Box::Information, answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0
@@ -346,11 +348,8 @@ Outcome RfidOperations::calibrate()
     PortSession port;
     if (!port.open())
         return port.failure();
-    if (sendFailed({doFrame("rfid_calibrate")})) {
-        Outcome o = box(Outcome::Box::Error, QStringLiteral("Lang00010008"));
-        o.result = Outcome::Result::Failed;
-        return o;
-    }
+    if (sendFailed({doFrame("rfid_calibrate")}))
+        return failedBox(Outcome::Box::Error, QStringLiteral("Lang00010008"));
     return box(Outcome::Box::Information, QStringLiteral("Lang00010010"));
 }
 

@@ -71,6 +71,12 @@ public:
 private:
     Outcome setLevel(bool power, const QString &valueText);
     Outcome box(Outcome::Box kind, const QString &key, const QStringList &values = {}) const;
+    // A box that also marks the operation failed.
+    Outcome failedBox(Outcome::Box kind, const QString &key) const;
+    // The opening frames of a tag job (the RFID print mode, and a clear unless CPCL); true when a send failed.
+    bool tagJobStartFailed() const;
+    // The CPCL RFID model runs the tag command with the next job; true when sending that job failed.
+    bool cpclJobFailed() const;
     // Refuses write data that is empty, too long, not hexadecimal or of an odd digit count; else the data in
     // upper case and *refusal untouched.
     QString checkedWriteData(const QString &text, Outcome *refusal) const;
