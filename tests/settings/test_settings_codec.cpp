@@ -2,33 +2,18 @@
 // and back, named values to writes, the clamps and key filters of the boxes.
 #include "settings/JuniperSettings.h"
 #include "settings/PineSettings.h"
+#include "tests/settings/SettingsTestData.h"
 
 #include <QTest>
 
 using namespace lu::settings;
 using lu::comm::ParameterBlock;
+using lu::test::context;
 
 namespace {
-// A context with the given feature lists (model names per key) and permission values.
-SettingsContext context(const QString &model, const QHash<QString, QStringList> &lists = {},
-                        const QHash<QString, int> &permissions = {})
-{
-    SettingsContext c;
-    c.model = model;
-    c.listedName = model;
-    c.inList = [lists, model](const QString &key, bool) { return lists.value(key).contains(model); };
-    c.listText = [](const QString &) { return QString(); };
-    c.permission = [permissions](const QString &n) { return permissions.value(n); };
-    c.text = [](const QString &key) { return key; };
-    return c;
-}
-
 ParameterBlock patterned()
 {
-    ParameterBlock b{};
-    for (int i = 0; i < 256; ++i)
-        b[i] = uint8_t(i * 7 + 3);
-    b[0] = 0x78;
+    ParameterBlock b = lu::test::patterned();
     b[57] = 3;  // density
     b[58] = 1;  // Katakana
     b[60] = 1;  // paper type

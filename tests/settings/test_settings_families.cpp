@@ -5,36 +5,17 @@
 #include "settings/BlockFamilies.h"
 #include "settings/Families.h"
 #include "settings/NumberedKeySettings.h"
+#include "tests/settings/SettingsTestData.h"
 
 #include <QTest>
 
 using namespace lu::settings;
 using lu::comm::ParameterBlock;
 using Lists = QHash<QString, QStringList>;
+using lu::test::context;
+using lu::test::patterned;
 
 namespace {
-SettingsContext context(const QString &model, const Lists &lists = {}, const QHash<QString, int> &permissions = {})
-{
-    SettingsContext c;
-    c.model = model;
-    c.listedName = model;
-    c.inList = [lists, model](const QString &key, bool) { return lists.value(key).contains(model); };
-    c.listText = [](const QString &) { return QString(); };
-    c.permission = [permissions](const QString &n) { return permissions.value(n); };
-    c.text = [](const QString &key) { return key; };
-    return c;
-}
-
-// Every byte different, so a byte written by mistake shows.
-ParameterBlock patterned()
-{
-    ParameterBlock b{};
-    for (int i = 0; i < 256; ++i)
-        b[i] = uint8_t(i * 7 + 3);
-    b[0] = 0x78;
-    return b;
-}
-
 // "offset=value" pairs.
 QMap<int, int> bytes(const QStringList &pairs)
 {
