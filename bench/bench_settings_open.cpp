@@ -1,9 +1,8 @@
 // Opening a settings window against the printer simulator (TCP loopback), from the click on the settings button to
 // the filled window, for windows of each transport: Beech and Maple (parameter block), Yew (named values), Sequoia
 // and Oak (numbered keys). The protocol's own pauses are not slept here (the test folder answers them at once) but
-// added up, so the figure printed is the time the tool itself takes; it should stay below 100 ms. Oak's figure
-// holds one read wait of the port library (1 s): it reads and drops a pending answer before its keys, and with
-// nothing pending that read ends only at the library's wait.
+// added up, so the figure printed is the time the tool itself takes; it should stay below 100 ms. Oak drops a
+// pending answer before its keys; with nothing pending that costs only the drain's short grace, not a read wait.
 //   bench_settings_open [runs]   (median of the runs, 7 by default)
 #include "app/Startup.h"
 #include "comm/mdlPrinterLib.h"

@@ -12,6 +12,8 @@ typedef int32_t (*LU_WriteData)(void *handle, const uint8_t *data, int32_t count
 typedef int32_t (*LU_ReadData)(void *handle, uint8_t *buffer, int32_t maxCount, int32_t *received);
 typedef int32_t (*LU_ReadDataEOF)(void *handle, uint8_t *buffer, int32_t reserved1, int32_t maxCount,
                                   int32_t reserved2, uint8_t endByte, int32_t *received);
+typedef int32_t (*LU_ReadDataTimeout)(void *handle, uint8_t *buffer, int32_t maxCount, int32_t waitMs,
+                                      int32_t *received);
 typedef int32_t (*LU_TSPL_GetSN)(void *handle, uint8_t *buffer32);
 typedef int32_t (*LU_TSPL_SelfTest)(void *handle);
 }
@@ -30,6 +32,7 @@ struct PortLibraryTable {
     LU_WriteData WriteData = nullptr;
     LU_ReadData ReadData = nullptr;
     LU_ReadDataEOF ReadDataEOF = nullptr;
+    LU_ReadDataTimeout ReadDataTimeout = nullptr; // a read that waits only as long as asked (may be missing)
     LU_TSPL_GetSN TSPL_GetSN = nullptr;     // TSPL library only
     LU_TSPL_SelfTest TSPL_SelfTest = nullptr; // TSPL library only
 };

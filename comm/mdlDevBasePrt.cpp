@@ -175,9 +175,7 @@ bool OpenAndDrain()
 {
     if (!lib().OpenOrWarn())
         return false;
-    std::array<uint8_t, kTextAnswerMax> scratch{};
-    int32_t received = 0;
-    lib().ReadBytes(scratch.data(), kTextAnswerMax, &received);
+    lib().DrainBytes(kTextAnswerMax);
     return true;
 }
 

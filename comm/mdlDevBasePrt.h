@@ -42,7 +42,8 @@ QString GetValAfter(const QString &key, int pauseMs);
 // Opens the port, asks getval K, reads once at most maxCount bytes into *answer, closes and releases. The count
 // received; 0 when the port did not open (or the key was refused), -1 when the write or read failed.
 int GetValBytes(const QString &key, QByteArray *answer, int maxCount);
-// Opens the port and throws away whatever answer is waiting (one read of at most 512 bytes); the port stays open.
+// Opens the port and throws away whatever answer is waiting (at most 512 bytes, PrinterLib::DrainBytes: nothing
+// waiting costs only the short grace); the port stays open.
 // True when the port is open.
 bool OpenAndDrain();
 

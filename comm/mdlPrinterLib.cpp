@@ -64,6 +64,7 @@ void PrinterLib::loadLibraries(const QString &folder)
             t.WriteData = lib->resolveAs<LU_WriteData>("WriteData");
             t.ReadData = lib->resolveAs<LU_ReadData>("ReadData");
             t.ReadDataEOF = lib->resolveAs<LU_ReadDataEOF>("ReadDataEOF");
+            t.ReadDataTimeout = lib->resolveAs<LU_ReadDataTimeout>("ReadDataTimeout");
             if (set == PortSet::TSPL) {
                 t.TSPL_GetSN = lib->resolveAs<LU_TSPL_GetSN>("TSPL_GetSN");
                 t.TSPL_SelfTest = lib->resolveAs<LU_TSPL_SelfTest>("TSPL_SelfTest");
@@ -243,6 +244,28 @@ int32_t PrinterLib::ReadUntilEnd(PortSet set, uint8_t *buffer, int32_t maxCount,
     LastPortResult = readThrough(t.ReadDataEOF, m_handles[idx(set)], maxCount, received, [&](void *h, int32_t *count) {
         return t.ReadDataEOF(h, buffer, 0, maxCount, 0, endByte, count);
     });
+    return LastPortResult;
+}
+
+int32_t PrinterLib::DrainBytes(PortSet set, int32_t maxCount, int graceMs, QByteArray *dropped)
+{
+    if (dropped)
+        dropped->clear();
+    const PortLibraryTable &t = m_tables[idx(set)];
+    QByteArray scratch(std::max<int32_t>(maxCount, 0), '\0');
+    uint8_t *buffer = reinterpret_cast<uint8_t *>(scratch.data());
+    int32_t received = 0;
+    if (t.ReadDataTimeout) {
+        LastPortResult = readThrough(t.ReadDataTimeout, m_handles[idx(set)], maxCount, &received,
+                                     [&](void *h, int32_t *count) {
+                                         return t.ReadDataTimeout(h, buffer, maxCount, std::max(graceMs, 0), count);
+                                     });
+    } else {
+        // A library without the short read: one plain read, which waits its own read time when nothing comes.
+        LastPortResult = ReadBytes(set, buffer, maxCount, &received);
+    }
+    if (dropped)
+        *dropped = scratch.left(received);
     return LastPortResult;
 }
 

@@ -17,6 +17,11 @@ constexpr int32_t kNoPrinterObject = -6;
 // The port library is not loaded or lacks the entry point: the call fails like a library error would.
 constexpr int32_t kPortLibraryMissing = -100;
 
+// Throwing away what is waiting on a port: at most this many bytes, and the bytes that arrive within this grace
+// still count as waiting (an answer on its way is dropped with the rest).
+constexpr int32_t kDrainMax = 512;
+constexpr int kDrainGraceMs = 30;
+
 class PrinterLib {
 public:
     static PrinterLib &instance();
@@ -51,6 +56,12 @@ public:
     int32_t WriteBytes(PortSet set, const QByteArray &bytes);
     int32_t ReadBytes(PortSet set, uint8_t *buffer, int32_t maxCount, int32_t *received);
     int32_t ReadUntilEnd(PortSet set, uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received);
+    // Reads and throws away what is waiting: the bytes already there and those arriving within graceMs (then what
+    // follows closely), at most maxCount. With nothing waiting it returns after graceMs, not after the library's
+    // read wait; a library without ReadDataTimeout is drained with one ReadData instead. The result is the
+    // library's (0 also when nothing was waiting); the bytes go to *dropped when asked, for the log.
+    int32_t DrainBytes(PortSet set, int32_t maxCount = kDrainMax, int graceMs = kDrainGraceMs,
+                       QByteArray *dropped = nullptr);
     // TSPL and ESC sets only (the CPCL set answers -6 without calling the library).
     int32_t ReadWithRetry(PortSet set, uint8_t *buffer, int32_t wanted, int32_t *received, int tries, int pauseMs);
 
@@ -64,6 +75,7 @@ public:
     int32_t ReadBytes(uint8_t *buffer, int32_t maxCount, int32_t *received) { return ReadBytes(dispatched(), buffer, maxCount, received); }
     int32_t ReadUntilEnd(uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received) { return ReadUntilEnd(dispatched(), buffer, maxCount, endByte, received); }
     int32_t ReadWithRetry(uint8_t *buffer, int32_t wanted, int32_t *received, int tries, int pauseMs) { return ReadWithRetry(dispatched(), buffer, wanted, received, tries, pauseMs); }
+    int32_t DrainBytes(int32_t maxCount = kDrainMax, int graceMs = kDrainGraceMs, QByteArray *dropped = nullptr) { return DrainBytes(dispatched(), maxCount, graceMs, dropped); }
 
     // Open CurrentPort (dispatched); 0 or 5 is true, anything else shows the port error box and is false.
     bool OpenOrWarn();

@@ -82,12 +82,12 @@ public:
         lib().LastPortResult = m_result;
         m_open = printers::isOpenResult(m_result);
         if (m_open)
-            readAnswer(kAnswerMax);
+            lib().DrainBytes(kAnswerMax);
     }
     ~PortSession()
     {
         if (m_open)
-            readAnswer(kAnswerMax);
+            lib().DrainBytes(kAnswerMax);
         lib().CloseAndRelease();
     }
     PortSession(const PortSession &) = delete;

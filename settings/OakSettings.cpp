@@ -2,6 +2,7 @@
 // speed rows the printer reports (permission 0123000053), print-to-stop in millimetres over dots, and the key
 // actions save_param_zone and reset_printer after a write.
 #include "settings/OakSettings.h"
+#include "app/Logging.h"
 #include "app/mdlGlobal.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
@@ -22,12 +23,22 @@ Setting keyed(Setting s, int keyNumber)
     return s;
 }
 
-// Whatever answer is still waiting on the open port is read and thrown away.
+// Whatever answer is still waiting on the open port is read and thrown away (into the log). Only what is there
+// or arrives within a short grace is taken: with nothing waiting there is nothing to wait for.
 void drain()
 {
-    uint8_t scratch[512] = {};
+    QByteArray dropped;
+    PrinterLib::instance().DrainBytes(comm::kDrainMax, comm::kDrainGraceMs, &dropped);
+    if (!dropped.isEmpty())
+        app::logging::write(QStringLiteral("T_frmParaSet_Oak drop:") + QString::fromLatin1(dropped.toHex(' ').toUpper()));
+}
+
+// The answer of a key action is read, so that it is not left for a later read, and thrown away.
+void dropAnswer()
+{
+    uint8_t scratch[comm::kDrainMax] = {};
     int32_t received = 0;
-    PrinterLib::instance().ReadBytes(scratch, 512, &received);
+    PrinterLib::instance().ReadBytes(scratch, comm::kDrainMax, &received);
 }
 
 bool openOakPort(const std::function<void(const QString &)> &error)
@@ -163,7 +174,7 @@ bool OakSettings::write()
     // The printer keeps the values once told to save them; its answer is read and dropped.
     ok = !comm::SendDoBody(QStringLiteral("save_param_zone"), false) && ok;
     platform::sleepMs(comm::kAnswerPauseMs);
-    drain();
+    dropAnswer();
     ok = !comm::SendDoBody(QStringLiteral("reset_printer"), false) && ok;
     showInformation(m_context.tr(QStringLiteral("_ParaSet_OK")));
     lib.ClosePort();

@@ -109,6 +109,15 @@ LU_EXPORT int32_t ReadData(void *handle, uint8_t *buffer, int32_t maxCount, int3
     return withPrinter(handle, [&](Printer &p) { return p.read(buffer, maxCount, received); });
 }
 
+// ReadData with the caller's wait for the first byte (0: only what is waiting now; at most kEofMaxMs). Nothing
+// waiting is not a failure here: 0 and a count of 0.
+LU_EXPORT int32_t ReadDataTimeout(void *handle, uint8_t *buffer, int32_t maxCount, int32_t waitMs, int32_t *received)
+{
+    if (received)
+        *received = 0;
+    return withPrinter(handle, [&](Printer &p) { return p.readWithin(buffer, maxCount, waitMs, received); });
+}
+
 // The two reserved arguments carry nothing; they are accepted as the callers pass them (0).
 LU_EXPORT int32_t ReadDataEOF(void *handle, uint8_t *buffer, int32_t /*reserved1*/, int32_t maxCount,
                               int32_t /*reserved2*/, uint8_t endByte, int32_t *received)
@@ -162,6 +171,7 @@ static_assert(std::is_same_v<decltype(&PortClose), LU_PortClose>);
 static_assert(std::is_same_v<decltype(&WriteData), LU_WriteData>);
 static_assert(std::is_same_v<decltype(&ReadData), LU_ReadData>);
 static_assert(std::is_same_v<decltype(&ReadDataEOF), LU_ReadDataEOF>);
+static_assert(std::is_same_v<decltype(&ReadDataTimeout), LU_ReadDataTimeout>);
 #ifdef LU_PORTSDK_TSPL
 static_assert(std::is_same_v<decltype(&TSPL_SelfTest), LU_TSPL_SelfTest>);
 static_assert(std::is_same_v<decltype(&TSPL_GetSN), LU_TSPL_GetSN>);

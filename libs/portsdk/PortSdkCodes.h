@@ -29,7 +29,7 @@ namespace lu::portsdk {
 
 // Waits. No call of a port library blocks longer than these bounds (plus name resolution for NET ports).
 constexpr int kConnectTimeoutMs = 3000; // NET: TCP connect, over all addresses of the name
-constexpr int kReadWaitMs = 1000;       // ReadData/ReadDataEOF: wait for the first byte
+constexpr int kReadWaitMs = 1000;       // ReadData/ReadDataEOF: wait for the first byte (ReadDataTimeout: the caller's)
 constexpr int kReadGapMs = 20;          // ReadData: after the first byte, take what follows within this gap
 constexpr int kEofMaxMs = 10000;        // ReadDataEOF: overall bound (it also stops when no byte came for kReadWaitMs)
 constexpr int kWriteStallMs = 5000;     // WriteData: give up when the device takes no byte for this long

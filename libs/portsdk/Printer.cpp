@@ -96,15 +96,12 @@ int32_t Printer::startRead(const uint8_t *buffer, int32_t maxCount, int32_t *rec
     return maxCount == 0 ? kOk : kReadGoOn;
 }
 
-int32_t Printer::read(uint8_t *buffer, int32_t maxCount, int32_t *received)
+int32_t Printer::collect(uint8_t *buffer, size_t max, int waitMs, int32_t *received)
 {
-    if (const int32_t r = startRead(buffer, maxCount, received); r != kReadGoOn)
-        return r;
-    const size_t max = static_cast<size_t>(maxCount);
     bool unused = false;
     size_t n = takePending(buffer, max, -1, &unused);
     if (n == 0) {
-        const int32_t r = fetch(kReadWaitMs);
+        const int32_t r = fetch(waitMs);
         if (r != kOk)
             return r;
         n = takePending(buffer, max, -1, &unused);
@@ -115,6 +112,21 @@ int32_t Printer::read(uint8_t *buffer, int32_t maxCount, int32_t *received)
         n += takePending(buffer + n, max - n, -1, &unused);
     *received = static_cast<int32_t>(n);
     return kOk;
+}
+
+int32_t Printer::read(uint8_t *buffer, int32_t maxCount, int32_t *received)
+{
+    if (const int32_t r = startRead(buffer, maxCount, received); r != kReadGoOn)
+        return r;
+    return collect(buffer, static_cast<size_t>(maxCount), kReadWaitMs, received);
+}
+
+int32_t Printer::readWithin(uint8_t *buffer, int32_t maxCount, int waitMs, int32_t *received)
+{
+    if (const int32_t r = startRead(buffer, maxCount, received); r != kReadGoOn)
+        return r;
+    const int32_t r = collect(buffer, static_cast<size_t>(maxCount), std::clamp(waitMs, 0, kEofMaxMs), received);
+    return r == kTimeout ? kOk : r;
 }
 
 int32_t Printer::readUntil(uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received)

@@ -23,6 +23,9 @@ public:
     int32_t write(const uint8_t *data, int32_t count);
     // What has arrived within kReadWaitMs (kTimeout when nothing did).
     int32_t read(uint8_t *buffer, int32_t maxCount, int32_t *received);
+    // The same with the wait for the first byte given by the caller (0: only what is waiting now): kOk and a
+    // count of 0 when nothing came, so that "is anything waiting?" costs no more than waitMs.
+    int32_t readWithin(uint8_t *buffer, int32_t maxCount, int waitMs, int32_t *received);
     // One answer up to and including the end byte; bytes after it stay for the next read.
     int32_t readUntil(uint8_t *buffer, int32_t maxCount, uint8_t endByte, int32_t *received);
 
@@ -37,6 +40,9 @@ private:
     size_t takePending(uint8_t *buffer, size_t max, int endByte, bool *foundEnd);
     // Waits up to timeoutMs for more input and appends it to the pending bytes.
     int32_t fetch(int timeoutMs);
+    // The pending bytes, or what arrives within waitMs, then what follows within kReadGapMs; kTimeout when
+    // nothing came.
+    int32_t collect(uint8_t *buffer, size_t max, int waitMs, int32_t *received);
 
     std::string m_name;
     std::unique_ptr<Transport> m_transport;

@@ -72,6 +72,14 @@ int32_t readEof(void *, uint8_t *buffer, int32_t, int32_t maxCount, int32_t, uin
     return readData<S>(nullptr, buffer, maxCount, received);
 }
 
+template <int S> int32_t readTimeout(void *, uint8_t *buffer, int32_t maxCount, int32_t waitMs, int32_t *received)
+{
+    script<S>().calls << QStringLiteral("ReadDataTimeout %1 %2").arg(maxCount).arg(waitMs);
+    const int32_t r = readData<S>(nullptr, buffer, maxCount, received);
+    script<S>().calls.removeLast(); // the ReadData line of the shared reader
+    return r;
+}
+
 template <int S> int32_t selfTest(void *)
 {
     script<S>().calls << QStringLiteral("TSPL_SelfTest");
@@ -95,6 +103,7 @@ template <int S> comm::PortLibraryTable table()
     t.WriteData = &writeData<S>;
     t.ReadData = &readData<S>;
     t.ReadDataEOF = &readEof<S>;
+    t.ReadDataTimeout = &readTimeout<S>;
     if (S == 0) {
         t.TSPL_SelfTest = &selfTest<S>;
         t.TSPL_GetSN = &getSn<S>;

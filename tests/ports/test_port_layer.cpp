@@ -287,6 +287,46 @@ private Q_SLOTS:
         QCOMPARE(calls(PortSet::TSPL).last(), "PortOpen " + kCom1);
     }
 
+    void drainUsesTheShortReadOfTheLibrary()
+    {
+        createAll();
+        fakeScript(PortSet::TSPL).readChunks = {QByteArray("old answer")};
+        QByteArray dropped;
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL, 512, 30, &dropped), 0);
+        QCOMPARE(dropped, QByteArray("old answer"));
+        QCOMPARE(calls(PortSet::TSPL), QStringList{"ReadDataTimeout 512 30"});
+
+        // Dispatched, with the layer's own bounds; nothing waiting drops nothing.
+        lib.ProtocolType = 0;
+        QCOMPARE(lib.DrainBytes(lu::comm::kDrainMax, lu::comm::kDrainGraceMs, &dropped), 0);
+        QVERIFY(dropped.isEmpty());
+        QCOMPARE(calls(PortSet::ESC), QStringList{QStringLiteral("ReadDataTimeout %1 %2")
+                                                      .arg(lu::comm::kDrainMax)
+                                                      .arg(lu::comm::kDrainGraceMs)});
+
+        // A library that over-reports is not read past the buffer.
+        fakeScript(PortSet::ESC).readChunks = {QByteArray("abcdef")};
+        fakeScript(PortSet::ESC).overReport = 10;
+        QCOMPARE(lib.DrainBytes(PortSet::ESC, 4, 0, &dropped), 0);
+        QCOMPARE(dropped, QByteArray("abcd"));
+
+        // A library without the short read is drained with its plain read.
+        lu::comm::PortLibraryTable plain = lu::test::fakeTable(PortSet::CPCL);
+        plain.ReadDataTimeout = nullptr;
+        lib.setTable(PortSet::CPCL, plain);
+        fakeScript(PortSet::CPCL).readChunks = {QByteArray("x")};
+        QCOMPARE(lib.DrainBytes(PortSet::CPCL, 64, 30, &dropped), 0);
+        QCOMPARE(dropped, QByteArray("x"));
+        QCOMPARE(calls(PortSet::CPCL), QStringList{"ReadData 64"});
+
+        // Without a printer object nothing reaches the library.
+        lib.ReleasePrinter(PortSet::TSPL);
+        clearCalls();
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL), lu::comm::kNoPrinterObject);
+        QCOMPARE(lib.LastPortResult, lu::comm::kNoPrinterObject);
+        QVERIFY(calls(PortSet::TSPL).isEmpty());
+    }
+
     void missingEntryPointsFailLikeTheLibrary()
     {
         lib.setTable(PortSet::TSPL, {});
@@ -309,6 +349,7 @@ private Q_SLOTS:
         QCOMPARE(got, 0);
         QCOMPARE(lib.ReadUntilEnd(PortSet::TSPL, buf, 4, 0, &got), missing);
         QCOMPARE(lib.ReadWithRetry(PortSet::TSPL, buf, 4, &got, 2, 1), missing);
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL), missing);
         QCOMPARE(lib.ClosePort(PortSet::TSPL), missing);
         QCOMPARE(lib.SelfTest(), missing);
         QCOMPARE(lib.GetSN(&sn), missing);

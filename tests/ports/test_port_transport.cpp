@@ -134,6 +134,48 @@ private Q_SLOTS:
         QVERIFY(m_folder->messages().entries().isEmpty());
     }
 
+    // Draining takes what is waiting and, with nothing waiting, ends without a read error.
+    void drainTakesWhatIsWaiting()
+    {
+        TcpPeer peer;
+        QCOMPARE(lib.OpenPort(PortSet::TSPL, peer.descriptor()), 0);
+        QVERIFY(peer.accept());
+        QVERIFY(lib.table(PortSet::TSPL).ReadDataTimeout && lib.table(PortSet::ESC).ReadDataTimeout);
+        QByteArray dropped("x");
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL, 512, 0, &dropped), 0);
+        QVERIFY(dropped.isEmpty());
+
+        // The bytes behind an answer's end byte wait in the printer object; a drain with no wait at all takes them.
+        QVERIFY(peer.send(QByteArray("203\x00" "tail", 8)));
+        int32_t r = -99;
+        QCOMPARE(readUntil(PortSet::TSPL, 512, 0x00, &r), QByteArray("203\x00", 4));
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL, 512, 0, &dropped), 0);
+        QCOMPARE(dropped, QByteArray("tail"));
+
+        // A stale answer is dropped, so the next read takes only its own.
+        QVERIFY(peer.send("stale answer"));
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL, 512, 2000, &dropped), 0);
+        QCOMPARE(dropped, QByteArray("stale answer"));
+        QVERIFY(peer.send("fresh"));
+        QCOMPARE(readBytes(PortSet::TSPL, 512, &r), QByteArray("fresh"));
+
+        // The entry point itself: nothing waiting is 0 with a count of 0; the arguments are checked like ReadData's.
+        const lu::comm::PortLibraryTable &t = lib.table(PortSet::TSPL);
+        void *h = lib.handle(PortSet::TSPL);
+        uint8_t buf[8];
+        int32_t got = -1;
+        QCOMPARE(t.ReadDataTimeout(h, buf, 8, 0, &got), 0);
+        QCOMPARE(got, 0);
+        QCOMPARE(t.ReadDataTimeout(h, buf, -1, 0, &got), sdk::kInvalidArgument);
+        QCOMPARE(t.ReadDataTimeout(nullptr, buf, 8, 0, &got), sdk::kNoPrinterObject);
+
+        // A connection that is gone says so.
+        peer.closeConnection();
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL, 512, 2000, &dropped), sdk::kDisconnected);
+        QCOMPARE(lib.ClosePort(PortSet::TSPL), 0);
+        QCOMPARE(lib.DrainBytes(PortSet::TSPL), sdk::kNotOpen);
+    }
+
     void timeoutsAndDisconnects()
     {
         TcpPeer peer;

@@ -61,11 +61,12 @@ template <comm::PortSet S> int32_t writeData(void *, const uint8_t *data, int32_
     return number == f->failWriteNumber ? -1 : f->writeResult;
 }
 
-// Takes up to max bytes of the first answer that has arrived; the rest of it stays for the next read.
-int32_t take(FakePortLibrary *f, uint8_t *buffer, int32_t max, int32_t *received, bool wholeAnswer)
+// Takes up to max bytes of the first answer that has arrived (or arrives within waitMs); the rest of it stays for
+// the next read.
+int32_t take(FakePortLibrary *f, uint8_t *buffer, int32_t max, int32_t *received, bool wholeAnswer, int waitMs = 0)
 {
     *received = 0;
-    if (f->answers.empty() || f->answers.front().readyAtMs > f->clockMs)
+    if (f->answers.empty() || f->answers.front().readyAtMs > f->clockMs + waitMs)
         return 0;
     FakeAnswer &a = f->answers.front();
     const int32_t n = qMin<int32_t>(max, int32_t(a.bytes.size()));
@@ -93,6 +94,15 @@ int32_t readDataEof(void *, uint8_t *buffer, int32_t, int32_t max, int32_t, uint
     return take(f, buffer, max, received, true);
 }
 
+// Waits only as long as asked: an answer that is not there within waitMs stays for a later read.
+template <comm::PortSet S> int32_t readDataTimeout(void *, uint8_t *buffer, int32_t max, int32_t waitMs, int32_t *received)
+{
+    FakePortLibrary *f = FakePortLibrary::current;
+    f->calls << tag<S>("ReadDataTimeout");
+    f->readWaits << waitMs;
+    return take(f, buffer, max, received, false, waitMs);
+}
+
 template <comm::PortSet S> comm::PortLibraryTable fakeTable()
 {
     comm::PortLibraryTable t;
@@ -103,6 +113,7 @@ template <comm::PortSet S> comm::PortLibraryTable fakeTable()
     t.WriteData = &writeData<S>;
     t.ReadData = &readData<S>;
     t.ReadDataEOF = &readDataEof<S>;
+    t.ReadDataTimeout = &readDataTimeout<S>;
     return t;
 }
 

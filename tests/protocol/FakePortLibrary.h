@@ -34,6 +34,7 @@ public:
     QList<QByteArray> writes;          // every WriteData payload, in order
     QList<comm::PortSet> writeSets;    // the set of each write
     QList<int> sleeps;                 // pauses asked for
+    QList<int> readWaits;              // the first-byte waits asked of ReadDataTimeout
     int clockMs = 0;
 
     // Script.

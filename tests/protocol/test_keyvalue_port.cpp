@@ -182,6 +182,22 @@ private Q_SLOTS:
         QCOMPARE(fake().count("TSPL:PortClose"), 0);
     }
 
+    void openAndDrainAsksOnlyForWhatIsWaiting()
+    {
+        // Nothing waiting: one read that waits only the short grace, never the plain read that waits for bytes.
+        QVERIFY(OpenAndDrain());
+        QCOMPARE(fake().calls, (QStringList{"TSPL:PortOpen", "TSPL:ReadDataTimeout"}));
+        QCOMPARE(fake().readWaits, QList<int>{kDrainGraceMs});
+        QVERIFY(fake().sleeps.isEmpty());
+
+        // An answer arriving within the grace is dropped; the one that comes after it is the next read's own.
+        fake().queueAnswer("in flight", kDrainGraceMs);
+        fake().queueAnswer("own answer", kDrainGraceMs + 10);
+        QVERIFY(OpenAndDrain());
+        QCOMPARE(GetVal(QString()), QStringLiteral("own answer"));
+        QCOMPARE(fake().count("TSPL:ReadData"), 0);
+    }
+
     void numberedWritesOnTheOpenPort()
     {
         QCOMPARE(SetKeyWord(1, 416, 300), 0);
