@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace lu::cli {
 
@@ -117,25 +116,14 @@ int download(CommandContext &ctx)
         return kExitFailed;
     }
 
-    const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
-    bool succeeded = false;
     QJsonArray listed;
-    QObject context;
-    QEventLoop loop;
     FontDownloadSinks sinks;
-    const int total = prepared.blockCount * TransferState::instance().progressUnit;
-    if (bar)
-        sinks.progress = [total](int sent) { drawTransferProgress(sent, total); };
     sinks.listed = [&listed](const QList<StoredFont> &rows) { listed = fontRows(rows); };
     sinks.space = [&space](const StorageSpace &s) { space = s; };
-    sinks.succeeded = [&succeeded] { succeeded = true; };
-    sinks.finished = [&loop](BlockTransfer::Outcome) { loop.quit(); };
-    FontDownload::start(&context, request.storage, sinks);
-    if (TransferInterruptGuard::interrupted())
-        TransferState::instance().cancel();
-    loop.exec();
-    if (bar)
-        std::fprintf(stderr, "\n");
+    const bool succeeded = runBlockDownload(wantsProgressBar(ctx), prepared.blockCount, std::move(sinks),
+                                            [&request](QObject *context, FontDownloadSinks s) {
+                                                FontDownload::start(context, request.storage, std::move(s));
+                                            });
     closePorts();
     if (!succeeded) {
         if (TransferInterruptGuard::interrupted() || ctx.messages.errorCount() == 0)
@@ -307,7 +295,7 @@ int cmdFontLib(CommandContext &ctx)
         return kExitFailed;
 
     TransferInterruptGuard guard;
-    const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
+    const bool bar = wantsProgressBar(ctx);
     QPointer<FontLibraryDownload> download = new FontLibraryDownload;
     BlockTransfer::Outcome outcome = BlockTransfer::Outcome::Failed;
     QEventLoop loop;

@@ -5,19 +5,15 @@
 #include "cli/CliCommand.h"
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
+#include "cli/CliTransfer.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/PictureDownload.h"
 #include "download/PicturePreview.h"
 #include "printers/PrinterFunctions.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
-
-#include <csignal>
-#include <cstdio>
-#include <unistd.h>
 
 namespace lu::cli {
 
@@ -26,31 +22,6 @@ using comm::PrinterLib;
 using namespace lu::download;
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-// Ctrl+C during a download: the transfer worker stops before its next packet and closes the port.
-extern "C" void onInterrupt(int)
-{
-    g_interrupted = 1;
-    TransferState::instance().cancelFlag.store(-1);
-}
-
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        g_interrupted = 0;
-        struct sigaction sa = {};
-        sa.sa_handler = onInterrupt;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &m_previous);
-    }
-    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
-
-private:
-    struct sigaction m_previous = {};
-};
 
 Storage storageOption(const CommandContext &ctx)
 {
@@ -100,16 +71,6 @@ void closePorts()
 }
 
 QString text(const char *key) { return app::language::text(QString::fromLatin1(key)); }
-
-// A progress bar on stderr, redrawn in place (only when stderr is a terminal).
-void drawProgress(int sent, int total)
-{
-    constexpr int kWidth = 30;
-    const int filled = total > 0 ? sent * kWidth / total : kWidth;
-    std::fprintf(stderr, "\r[%s%s] %d/%d KB", QByteArray(filled, '#').constData(),
-                 QByteArray(kWidth - filled, ' ').constData(), sent, total);
-    std::fflush(stderr);
-}
 
 int convert(CommandContext &ctx)
 {
@@ -170,7 +131,7 @@ int download(CommandContext &ctx)
     if (!ctx.selectPrinter() || !printers::functions::beginFunction())
         return kExitFailed;
 
-    InterruptGuard guard;
+    TransferInterruptGuard guard;
     // As the window's showing: the space of the storage, which the size check compares against.
     StorageSpace space;
     querySpace(request.storage, &space);
@@ -179,38 +140,27 @@ int download(CommandContext &ctx)
         closePorts();
         return kExitFailed;
     }
-    if (g_interrupted) {
+    if (TransferInterruptGuard::interrupted()) {
         closePorts();
         TransferState::instance().release();
         return ctx.fail(QStringLiteral("cancelled"));
     }
 
-    const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
-    bool succeeded = false;
     QJsonArray listed;
-    QObject context;
-    QEventLoop loop;
     PictureDownloadSinks sinks;
-    const int total = prepared.blockCount * TransferState::instance().progressUnit;
-    if (bar)
-        sinks.progress = [total](int sent) { drawProgress(sent, total); };
     sinks.listed = [&listed](const QList<StoredPicture> &rows) {
         for (const StoredPicture &r : rows)
             listed.append(QJsonObject{{QStringLiteral("storage"), storageLetter(r.storage)},
                                       {QStringLiteral("name"), r.name}});
     };
     sinks.space = [&space](const StorageSpace &s) { space = s; };
-    sinks.succeeded = [&succeeded] { succeeded = true; };
-    sinks.finished = [&loop](BlockTransfer::Outcome) { loop.quit(); };
-    PictureDownload::start(&context, request.storage, sinks);
-    if (g_interrupted)
-        TransferState::instance().cancel();
-    loop.exec();
-    if (bar)
-        std::fprintf(stderr, "\n");
+    const bool succeeded = runBlockDownload(wantsProgressBar(ctx), prepared.blockCount, std::move(sinks),
+                                            [&request](QObject *context, PictureDownloadSinks s) {
+                                                PictureDownload::start(context, request.storage, std::move(s));
+                                            });
     closePorts();
     if (!succeeded) {
-        if (g_interrupted || ctx.messages.errorCount() == 0)
+        if (TransferInterruptGuard::interrupted() || ctx.messages.errorCount() == 0)
             return ctx.fail(QStringLiteral("cancelled"));
         return kExitFailed;
     }
