@@ -6,6 +6,7 @@
 #include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/FontDownload.h"
+#include "download/WindowControls.h"
 #include "platform/MessageService.h"
 #include "platform/SystemLanguage.h"
 #include "settings/PaperWidth.h"
@@ -30,14 +31,6 @@ using app::CommonTexts;
 using comm::PrinterLib;
 
 namespace {
-
-template <typename T> T *make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
-    return w;
-}
 
 QString text(const char *key) { return app::language::text(QString::fromLatin1(key)); }
 platform::MessageService &msg() { return platform::MessageService::instance(); }
