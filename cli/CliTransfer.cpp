@@ -2,9 +2,11 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliOutput.h"
+#include "app/CommonTexts.h"
 #include "download/TransferState.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,43 @@ void installHandler(struct sigaction *previous)
     sigaction(SIGINT, &sa, previous);
 }
 } // namespace
+
+download::Storage storageOption(const CommandContext &ctx)
+{
+    const QString v = ctx.inv.option(QStringLiteral("--storage")).toUpper();
+    if (v.isEmpty() || v == u"E")
+        return download::Storage::E;
+    if (v == u"R")
+        return download::Storage::R;
+    ctx.usage(QStringLiteral("--storage is R or E, not %1").arg(ctx.inv.option(QStringLiteral("--storage"))));
+}
+
+QString storageLetter(download::Storage s)
+{
+    return s == download::Storage::R ? QStringLiteral("R") : QStringLiteral("E");
+}
+
+bool fileAccepted(const CommandContext &ctx, const QString &path)
+{
+    const QString problem = download::fileNameProblem(QFileInfo(path).fileName());
+    if (!problem.isEmpty()) {
+        ctx.fail(problem);
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_FileNotExist")));
+        return false;
+    }
+    return true;
+}
+
+void insertSpace(QJsonObject &result, const download::StorageSpace &space)
+{
+    if (!space.present())
+        return;
+    result.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
+    result.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
+}
 
 struct TransferInterruptGuard::Saved {
     struct sigaction previous = {};

@@ -1,10 +1,13 @@
 #pragma once
-// What the CLI's download commands share: Ctrl+C as a cancel between packets, the progress bar on stderr, and the
-// wait for a block transfer download to end.
+// What the CLI's download commands share: the storage option and the file choice of the font and picture
+// commands, Ctrl+C as a cancel between packets, the progress bar on stderr, and the wait for a block transfer
+// download to end.
 #include "download/BlockTransfer.h"
+#include "download/PictureStorage.h"
 #include "download/TransferState.h"
 
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QObject>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +15,14 @@
 namespace lu::cli {
 
 struct CommandContext;
+
+// --storage R or E (E when absent); anything else is a usage error.
+download::Storage storageOption(const CommandContext &ctx);
+QString storageLetter(download::Storage s);
+// The download windows' file choice: the name rules, then a file that exists. False after the error.
+bool fileAccepted(const CommandContext &ctx, const QString &path);
+// "used" and "free" of a result, when both capacities answered.
+void insertSpace(QJsonObject &result, const download::StorageSpace &space);
 
 // While it lives, Ctrl+C marks the command interrupted and asks the running download to stop; the previous
 // handler comes back afterwards.

@@ -31,18 +31,6 @@ using namespace lu::download;
 
 namespace {
 
-QString storageLetter(Storage s) { return s == Storage::R ? QStringLiteral("R") : QStringLiteral("E"); }
-
-Storage storageOption(const CommandContext &ctx)
-{
-    const QString v = ctx.inv.option(QStringLiteral("--storage")).toUpper();
-    if (v.isEmpty() || v == u"E")
-        return Storage::E;
-    if (v == u"R")
-        return Storage::R;
-    ctx.usage(QStringLiteral("--storage is R or E, not %1").arg(ctx.inv.option(QStringLiteral("--storage"))));
-}
-
 void shape(const CommandContext &ctx, const QString &verb, int minArgs, int maxArgs, const QStringList &allowed)
 {
     for (auto it = ctx.inv.options.cbegin(); it != ctx.inv.options.cend(); ++it)
@@ -97,11 +85,8 @@ int download(CommandContext &ctx)
     request.path = ctx.inv.args.at(1);
     request.storage = storageOption(ctx);
     // The window's file choice.
-    const QString problem = fileNameProblem(QFileInfo(request.path).fileName());
-    if (!problem.isEmpty())
-        return ctx.fail(problem);
-    if (!QFileInfo(request.path).isFile())
-        return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_FileNotExist")));
+    if (!fileAccepted(ctx, request.path))
+        return kExitFailed;
     if (!begin(ctx, "Button3"))
         return kExitFailed;
 
@@ -136,10 +121,7 @@ int download(CommandContext &ctx)
     o.insert(QStringLiteral("bytes"), double(prepared.size));
     o.insert(QStringLiteral("packets"), prepared.blockCount);
     o.insert(QStringLiteral("fonts"), listed);
-    if (space.present()) {
-        o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
-        o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
-    }
+    insertSpace(o, space);
     ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets")
                           .arg(prepared.storedName)
                           .arg(prepared.size)
@@ -196,10 +178,7 @@ int remove(CommandContext &ctx)
     QJsonObject o = ctx.result();
     o.insert(QStringLiteral("command"), QStringLiteral("font delete"));
     o.insert(QStringLiteral("deleted"), QJsonArray::fromStringList(names));
-    if (space.present()) {
-        o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
-        o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
-    }
+    insertSpace(o, space);
     ctx.out.result(o, names.join(u'\n'));
     return ctx.messages.errorCount() ? kExitFailed : kExitOk;
 }

@@ -1,6 +1,5 @@
 // The file download window's work on the command line: picture conversion, download with the block transfer,
 // and the pictures and space of the printer's storage, through the same plain code as the window.
-#include "app/CommonTexts.h"
 #include "app/mdlConstLangVar.h"
 #include "cli/CliCommand.h"
 #include "cli/CliMessageService.h"
@@ -11,7 +10,6 @@
 #include "download/PicturePreview.h"
 #include "printers/PrinterFunctions.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
 
@@ -22,18 +20,6 @@ using comm::PrinterLib;
 using namespace lu::download;
 
 namespace {
-
-Storage storageOption(const CommandContext &ctx)
-{
-    const QString v = ctx.inv.option(QStringLiteral("--storage")).toUpper();
-    if (v.isEmpty() || v == u"E")
-        return Storage::E;
-    if (v == u"R")
-        return Storage::R;
-    ctx.usage(QStringLiteral("--storage is R or E, not %1").arg(ctx.inv.option(QStringLiteral("--storage"))));
-}
-
-QString storageLetter(Storage s) { return s == Storage::R ? QStringLiteral("R") : QStringLiteral("E"); }
 
 double scaleOption(const CommandContext &ctx)
 {
@@ -123,11 +109,8 @@ int download(CommandContext &ctx)
     request.dither = ctx.inv.hasOption(QStringLiteral("--dither"));
     request.storage = storageOption(ctx);
     // The window's file choice rules, then its start.
-    const QString problem = fileNameProblem(QFileInfo(request.path).fileName());
-    if (!problem.isEmpty())
-        return ctx.fail(problem);
-    if (!QFileInfo(request.path).isFile())
-        return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_FileNotExist")));
+    if (!fileAccepted(ctx, request.path))
+        return kExitFailed;
     if (!ctx.selectPrinter() || !printers::functions::beginFunction())
         return kExitFailed;
 
@@ -173,10 +156,7 @@ int download(CommandContext &ctx)
     o.insert(QStringLiteral("height"), prepared.picture.bitmap.height);
     o.insert(QStringLiteral("dpi"), prepared.dpi);
     o.insert(QStringLiteral("pictures"), listed);
-    if (space.present()) {
-        o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
-        o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
-    }
+    insertSpace(o, space);
     ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets")
                           .arg(prepared.storedName)
                           .arg(prepared.picture.grf.size())
