@@ -274,11 +274,7 @@ void TfrmDLF::btnDLFontClick()
     m_proDLFont->setMaximum(prepared.blockCount);
     m_proDLFont->setValue(0);
     setAutoText(m_Label1, QStringLiteral("0"), true);
-    QString total = text("FormDLF_DLI2");
-    const qsizetype at = total.indexOf(QLatin1String("{1}"));
-    if (at >= 0)
-        total.replace(at, 3, QString::number(prepared.blockCount * state.progressUnit));
-    setAutoText(m_Label2, total);
+    setAutoText(m_Label2, totalText(text("FormDLF_DLI2"), prepared.blockCount * state.progressUnit));
     showProgress(true);
 
     FontDownloadSinks sinks;
