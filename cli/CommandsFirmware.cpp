@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
+#include "cli/CliTransfer.h"
 #include "download/FirmwareBinDownload.h"
 #include "download/FirmwareMethod.h"
 #include "download/FirmwarePackageDownload.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,26 +22,8 @@ namespace lu::cli {
 using namespace lu::download;
 
 namespace {
-StopFlag g_stop{false};
-
-void onInterrupt(int) { g_stop = true; }
-
 // Ctrl+C asks the download to stop between two steps (it then closes the port) instead of ending the program.
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        g_stop = false;
-        struct sigaction sa = {};
-        sa.sa_handler = onInterrupt;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &m_previous);
-    }
-    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
-
-private:
-    struct sigaction m_previous = {};
-};
+StopFlag g_stop{false};
 
 // A progress bar on stderr when stderr is a terminal; nothing otherwise.
 FirmwareObserver terminalProgress()
@@ -137,7 +119,7 @@ int firmwarePackage(CommandContext &ctx, const QString &file)
         showFirmwareOutcome(started);
         return kExitFailed;
     }
-    InterruptGuard guard;
+    TransferInterruptGuard guard(g_stop);
     return finishDownload(ctx, download.run(g_stop, terminalProgress()), file);
 }
 
@@ -150,7 +132,7 @@ int firmwareBin(CommandContext &ctx, const QString &file)
         return ctx.fail(firmwareText(QStringLiteral("_Err_FileNotExist")));
     FirmwareBinDownload download(f.readAll(),
                                  app::featureTable().featureGranted(QStringLiteral("FTNNo_Dfu_Head_BinType1")));
-    InterruptGuard guard;
+    TransferInterruptGuard guard(g_stop);
     return finishDownload(ctx, download.run(g_stop, terminalProgress()), file);
 }
 } // namespace

@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace lu::cli {
 
@@ -31,18 +30,6 @@ using comm::PrinterLib;
 using namespace lu::download;
 
 namespace {
-
-QString storageLetter(Storage s) { return s == Storage::R ? QStringLiteral("R") : QStringLiteral("E"); }
-
-Storage storageOption(const CommandContext &ctx)
-{
-    const QString v = ctx.inv.option(QStringLiteral("--storage")).toUpper();
-    if (v.isEmpty() || v == u"E")
-        return Storage::E;
-    if (v == u"R")
-        return Storage::R;
-    ctx.usage(QStringLiteral("--storage is R or E, not %1").arg(ctx.inv.option(QStringLiteral("--storage"))));
-}
 
 void shape(const CommandContext &ctx, const QString &verb, int minArgs, int maxArgs, const QStringList &allowed)
 {
@@ -98,11 +85,8 @@ int download(CommandContext &ctx)
     request.path = ctx.inv.args.at(1);
     request.storage = storageOption(ctx);
     // The window's file choice.
-    const QString problem = fileNameProblem(QFileInfo(request.path).fileName());
-    if (!problem.isEmpty())
-        return ctx.fail(problem);
-    if (!QFileInfo(request.path).isFile())
-        return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_FileNotExist")));
+    if (!fileAccepted(ctx, request.path))
+        return kExitFailed;
     if (!begin(ctx, "Button3"))
         return kExitFailed;
 
@@ -117,25 +101,14 @@ int download(CommandContext &ctx)
         return kExitFailed;
     }
 
-    const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
-    bool succeeded = false;
     QJsonArray listed;
-    QObject context;
-    QEventLoop loop;
     FontDownloadSinks sinks;
-    const int total = prepared.blockCount * TransferState::instance().progressUnit;
-    if (bar)
-        sinks.progress = [total](int sent) { drawTransferProgress(sent, total); };
     sinks.listed = [&listed](const QList<StoredFont> &rows) { listed = fontRows(rows); };
     sinks.space = [&space](const StorageSpace &s) { space = s; };
-    sinks.succeeded = [&succeeded] { succeeded = true; };
-    sinks.finished = [&loop](BlockTransfer::Outcome) { loop.quit(); };
-    FontDownload::start(&context, request.storage, sinks);
-    if (TransferInterruptGuard::interrupted())
-        TransferState::instance().cancel();
-    loop.exec();
-    if (bar)
-        std::fprintf(stderr, "\n");
+    const bool succeeded = runBlockDownload(wantsProgressBar(ctx), prepared.blockCount, std::move(sinks),
+                                            [&request](QObject *context, FontDownloadSinks s) {
+                                                FontDownload::start(context, request.storage, std::move(s));
+                                            });
     closePorts();
     if (!succeeded) {
         if (TransferInterruptGuard::interrupted() || ctx.messages.errorCount() == 0)
@@ -148,10 +121,7 @@ int download(CommandContext &ctx)
     o.insert(QStringLiteral("bytes"), double(prepared.size));
     o.insert(QStringLiteral("packets"), prepared.blockCount);
     o.insert(QStringLiteral("fonts"), listed);
-    if (space.present()) {
-        o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
-        o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
-    }
+    insertSpace(o, space);
     ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets")
                           .arg(prepared.storedName)
                           .arg(prepared.size)
@@ -208,10 +178,7 @@ int remove(CommandContext &ctx)
     QJsonObject o = ctx.result();
     o.insert(QStringLiteral("command"), QStringLiteral("font delete"));
     o.insert(QStringLiteral("deleted"), QJsonArray::fromStringList(names));
-    if (space.present()) {
-        o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
-        o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
-    }
+    insertSpace(o, space);
     ctx.out.result(o, names.join(u'\n'));
     return ctx.messages.errorCount() ? kExitFailed : kExitOk;
 }
@@ -307,7 +274,7 @@ int cmdFontLib(CommandContext &ctx)
         return kExitFailed;
 
     TransferInterruptGuard guard;
-    const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
+    const bool bar = wantsProgressBar(ctx);
     QPointer<FontLibraryDownload> download = new FontLibraryDownload;
     BlockTransfer::Outcome outcome = BlockTransfer::Outcome::Failed;
     QEventLoop loop;

@@ -1,23 +1,17 @@
 // The file download window's work on the command line: picture conversion, download with the block transfer,
 // and the pictures and space of the printer's storage, through the same plain code as the window.
-#include "app/CommonTexts.h"
 #include "app/mdlConstLangVar.h"
 #include "cli/CliCommand.h"
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
+#include "cli/CliTransfer.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/PictureDownload.h"
 #include "download/PicturePreview.h"
 #include "printers/PrinterFunctions.h"
 
-#include <QEventLoop>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
-
-#include <csignal>
-#include <cstdio>
-#include <unistd.h>
 
 namespace lu::cli {
 
@@ -26,43 +20,6 @@ using comm::PrinterLib;
 using namespace lu::download;
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-// Ctrl+C during a download: the transfer worker stops before its next packet and closes the port.
-extern "C" void onInterrupt(int)
-{
-    g_interrupted = 1;
-    TransferState::instance().cancelFlag.store(-1);
-}
-
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        g_interrupted = 0;
-        struct sigaction sa = {};
-        sa.sa_handler = onInterrupt;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &m_previous);
-    }
-    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
-
-private:
-    struct sigaction m_previous = {};
-};
-
-Storage storageOption(const CommandContext &ctx)
-{
-    const QString v = ctx.inv.option(QStringLiteral("--storage")).toUpper();
-    if (v.isEmpty() || v == u"E")
-        return Storage::E;
-    if (v == u"R")
-        return Storage::R;
-    ctx.usage(QStringLiteral("--storage is R or E, not %1").arg(ctx.inv.option(QStringLiteral("--storage"))));
-}
-
-QString storageLetter(Storage s) { return s == Storage::R ? QStringLiteral("R") : QStringLiteral("E"); }
 
 double scaleOption(const CommandContext &ctx)
 {
@@ -100,16 +57,6 @@ void closePorts()
 }
 
 QString text(const char *key) { return app::language::text(QString::fromLatin1(key)); }
-
-// A progress bar on stderr, redrawn in place (only when stderr is a terminal).
-void drawProgress(int sent, int total)
-{
-    constexpr int kWidth = 30;
-    const int filled = total > 0 ? sent * kWidth / total : kWidth;
-    std::fprintf(stderr, "\r[%s%s] %d/%d KB", QByteArray(filled, '#').constData(),
-                 QByteArray(kWidth - filled, ' ').constData(), sent, total);
-    std::fflush(stderr);
-}
 
 int convert(CommandContext &ctx)
 {
@@ -162,15 +109,12 @@ int download(CommandContext &ctx)
     request.dither = ctx.inv.hasOption(QStringLiteral("--dither"));
     request.storage = storageOption(ctx);
     // The window's file choice rules, then its start.
-    const QString problem = fileNameProblem(QFileInfo(request.path).fileName());
-    if (!problem.isEmpty())
-        return ctx.fail(problem);
-    if (!QFileInfo(request.path).isFile())
-        return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_FileNotExist")));
+    if (!fileAccepted(ctx, request.path))
+        return kExitFailed;
     if (!ctx.selectPrinter() || !printers::functions::beginFunction())
         return kExitFailed;
 
-    InterruptGuard guard;
+    TransferInterruptGuard guard;
     // As the window's showing: the space of the storage, which the size check compares against.
     StorageSpace space;
     querySpace(request.storage, &space);
@@ -179,38 +123,27 @@ int download(CommandContext &ctx)
         closePorts();
         return kExitFailed;
     }
-    if (g_interrupted) {
+    if (TransferInterruptGuard::interrupted()) {
         closePorts();
         TransferState::instance().release();
         return ctx.fail(QStringLiteral("cancelled"));
     }
 
-    const bool bar = isatty(STDERR_FILENO) != 0 && !ctx.out.json();
-    bool succeeded = false;
     QJsonArray listed;
-    QObject context;
-    QEventLoop loop;
     PictureDownloadSinks sinks;
-    const int total = prepared.blockCount * TransferState::instance().progressUnit;
-    if (bar)
-        sinks.progress = [total](int sent) { drawProgress(sent, total); };
     sinks.listed = [&listed](const QList<StoredPicture> &rows) {
         for (const StoredPicture &r : rows)
             listed.append(QJsonObject{{QStringLiteral("storage"), storageLetter(r.storage)},
                                       {QStringLiteral("name"), r.name}});
     };
     sinks.space = [&space](const StorageSpace &s) { space = s; };
-    sinks.succeeded = [&succeeded] { succeeded = true; };
-    sinks.finished = [&loop](BlockTransfer::Outcome) { loop.quit(); };
-    PictureDownload::start(&context, request.storage, sinks);
-    if (g_interrupted)
-        TransferState::instance().cancel();
-    loop.exec();
-    if (bar)
-        std::fprintf(stderr, "\n");
+    const bool succeeded = runBlockDownload(wantsProgressBar(ctx), prepared.blockCount, std::move(sinks),
+                                            [&request](QObject *context, PictureDownloadSinks s) {
+                                                PictureDownload::start(context, request.storage, std::move(s));
+                                            });
     closePorts();
     if (!succeeded) {
-        if (g_interrupted || ctx.messages.errorCount() == 0)
+        if (TransferInterruptGuard::interrupted() || ctx.messages.errorCount() == 0)
             return ctx.fail(QStringLiteral("cancelled"));
         return kExitFailed;
     }
@@ -223,10 +156,7 @@ int download(CommandContext &ctx)
     o.insert(QStringLiteral("height"), prepared.picture.bitmap.height);
     o.insert(QStringLiteral("dpi"), prepared.dpi);
     o.insert(QStringLiteral("pictures"), listed);
-    if (space.present()) {
-        o.insert(QStringLiteral("used"), space.used.trimmed().toDouble());
-        o.insert(QStringLiteral("free"), space.free.trimmed().toDouble());
-    }
+    insertSpace(o, space);
     ctx.out.result(o, QStringLiteral("%1: %2 bytes in %3 packets")
                           .arg(prepared.storedName)
                           .arg(prepared.picture.grf.size())

@@ -2,10 +2,9 @@
 
 #include "app/CommonTexts.h"
 #include "app/mdlConstLangVar.h"
-#include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
+#include "download/DownloadSteps.h"
 #include "platform/MessageService.h"
-#include "platform/Sleep.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,11 +44,9 @@ void FontDownload::closePort()
 
 PreparedFontDownload FontDownload::prepare(const FontDownloadRequest &request)
 {
-    TransferState &state = TransferState::instance();
-    if (!state.tryAcquire()) {
-        msg().error(CommonTexts::titleError(), text("FormDLFile_Busy"));
+    if (!acquireTransfer())
         return {};
-    }
+    TransferState &state = TransferState::instance();
     PrinterLib &ports = PrinterLib::instance();
     if (!ports.OpenOrWarn()) {
         state.release();
@@ -74,22 +71,8 @@ PreparedFontDownload FontDownload::prepare(const FontDownloadRequest &request)
     PreparedFontDownload d;
     d.storedName = storedName(request.storage, state.chosenFileName);
     d.size = payload.size();
-    if (comm::SendDoKeyPair(QStringLiteral("download"), QStringLiteral("fonts"), d.storedName)) {
-        if (ports.LastPortResult != comm::kPortOk)
-            msg().error(CommonTexts::titleError(), text("FormGDL_ErrIO"));
+    if (!announceDownload(QStringLiteral("fonts"), d.storedName, &d.blockCount))
         return stop();
-    }
-    platform::sleepMs(100);
-    QByteArray answer(2, '\0');
-    int32_t received = 0;
-    ports.ReadWithRetry(comm::PortSet::TSPL, reinterpret_cast<uint8_t *>(answer.data()), 2, &received, 2, 100);
-    if (received != 2 || answer != "OK") {
-        msg().error(CommonTexts::titleError(), text("FormGDL_ErrIO"));
-        return stop();
-    }
-
-    d.blockCount = blockCount(state.payloadSize(), true);
-    state.blockCount.store(d.blockCount);
     d.ok = true;
     return d;
 }
@@ -113,7 +96,7 @@ TransferRun *FontDownload::start(QObject *context, Storage storage, FontDownload
             run.post([sinks] { sinks.completed(); });
         closePort();
         run.post([sinks] {
-            msg().information(CommonTexts::titleMessage(), CommonTexts::get(QStringLiteral("_DownloadSuccess")));
+            showDownloadSuccess();
             if (sinks.succeeded)
                 sinks.succeeded();
         });
@@ -122,8 +105,7 @@ TransferRun *FontDownload::start(QObject *context, Storage storage, FontDownload
     // The printer object stays: the window goes on listing and deleting after a cancel.
     hooks.closeAfterCancel = [] { closePort(); };
     hooks.failed = [sinks](const QString &key) {
-        const QString t = key.startsWith(u'_') ? CommonTexts::get(key) : text(key.toLatin1().constData());
-        msg().error(CommonTexts::titleError(), t);
+        showTransferFailure(key);
         if (sinks.failed)
             sinks.failed(key);
     };

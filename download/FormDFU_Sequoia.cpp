@@ -1,18 +1,13 @@
 #include "download/FormDFU_Sequoia.h"
 #include "app/TFTNVar.h"
-#include "app/UiFont.h"
-#include "comm/mdlPrinterLib.h"
 #include "download/FirmwareBinDownload.h"
 #include "download/FirmwareFileDialog.h"
-#include "download/FirmwareRunner.h"
 #include "download/FirmwareTexts.h"
-#include "platform/Paths.h"
+#include "download/WindowControls.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,20 +17,10 @@
 
 namespace lu::download {
 
-namespace {
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
-TfrmDFU_Sequoia::TfrmDFU_Sequoia(QWidget *parent) : QDialog(parent), m_runner(new FirmwareRunner(this))
+TfrmDFU_Sequoia::TfrmDFU_Sequoia(QWidget *parent)
+    : FirmwareWindow(parent, QStringLiteral("FormDownloadFont_btnDownload"))
 {
     setObjectName(QStringLiteral("frmDFU_Sequoia"));
-    setModal(true);
     resize(500, 170);
 
     m_lblSelectFile = make<QLabel>(this, "lblSelectFile");
@@ -63,46 +48,20 @@ TfrmDFU_Sequoia::TfrmDFU_Sequoia(QWidget *parent) : QDialog(parent), m_runner(ne
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    connect(m_Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(m_btnDownload, &QPushButton::clicked, this, [this] { btnDownloadClick(); });
-    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
-    connect(m_runner, &FirmwareRunner::progress, this, [this](qint64 done, qint64 maximum, const QString &label) {
-        m_proDLFont->setMaximum(int(maximum));
-        m_proDLFont->setValue(int(done));
-        m_lblProgressInfo->setText(label);
-    });
+    connectControls();
     connect(m_runner, &FirmwareRunner::waiting, this, [this](bool on) {
         if (on)
             m_lblProgressInfo->setText(firmwareText(QStringLiteral("FormFirmware_Waiting")));
     });
-    connect(m_runner, &FirmwareRunner::finished, this, [this](const FirmwareOutcome &o) { transferFinished(o); });
-}
-
-TfrmDFU_Sequoia::~TfrmDFU_Sequoia() { stopTransfer(); }
-
-void TfrmDFU_Sequoia::showEvent(QShowEvent *event)
-{
-    FormShow();
-    QDialog::showEvent(event);
-}
-
-void TfrmDFU_Sequoia::FormShow()
-{
-    setWindowIcon(QIcon(platform::iconsFolder() + QStringLiteral("icon.ico")));
-    InitLanguage();
-    app::applyUiFont(this, app::readUiFont());
 }
 
 void TfrmDFU_Sequoia::InitLanguage()
 {
     setWindowTitle(firmwareText(QStringLiteral("FormDFU_Sequoia_Caption")));
     m_lblSelectFile->setText(firmwareText(QStringLiteral("FormDFU_Sequoia_lblSelectFile")));
-    m_btnDownload->setText(firmwareText(isTransferring() ? QStringLiteral("FormDownloadFont_btnDownload1")
-                                                         : QStringLiteral("FormDownloadFont_btnDownload")));
+    m_btnDownload->setText(downloadCaption());
     m_btnClose->setText(firmwareText(QStringLiteral("_Close")));
 }
-
-bool TfrmDFU_Sequoia::isTransferring() const { return m_runner->isRunning(); }
 
 void TfrmDFU_Sequoia::Button2Click()
 {
@@ -113,11 +72,8 @@ void TfrmDFU_Sequoia::Button2Click()
 
 void TfrmDFU_Sequoia::btnDownloadClick()
 {
-    if (isTransferring()) {
-        m_runner->requestStop();
-        m_btnDownload->setEnabled(false); // until the transfer has stopped and closed the port
+    if (stopRequested())
         return;
-    }
     const QString path = m_txtFileName->text();
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -128,47 +84,9 @@ void TfrmDFU_Sequoia::btnDownloadClick()
         file.readAll(), app::featureTable().featureGranted(QStringLiteral("FTNNo_Dfu_Head_BinType1")));
     m_proDLFont->setValue(0);
     m_lblProgressInfo->setText(firmwareText(QStringLiteral("FormFirmware_Waiting")));
-    m_btnDownload->setText(firmwareText(QStringLiteral("FormDownloadFont_btnDownload1")));
-    m_runner->start([download](const StopFlag &stop, const FirmwareObserver &observer) {
+    startTransfer([download](const StopFlag &stop, const FirmwareObserver &observer) {
         return download->run(stop, observer);
     });
-}
-
-void TfrmDFU_Sequoia::transferFinished(const FirmwareOutcome &outcome)
-{
-    // The download has closed the port, whatever the outcome.
-    m_btnDownload->setText(firmwareText(QStringLiteral("FormDownloadFont_btnDownload")));
-    m_btnDownload->setEnabled(true);
-    showFirmwareOutcome(outcome);
-}
-
-void TfrmDFU_Sequoia::stopTransfer()
-{
-    if (!isTransferring())
-        return;
-    m_runner->stopAndWait();
-    comm::PrinterLib::instance().ClosePort(comm::PortSet::TSPL);
-    m_btnDownload->setText(firmwareText(QStringLiteral("FormDownloadFont_btnDownload")));
-    m_btnDownload->setEnabled(true);
-}
-
-void TfrmDFU_Sequoia::btnCloseClick()
-{
-    stopTransfer();
-    comm::PrinterLib::instance().ClosePort(comm::PortSet::TSPL);
-    close();
-}
-
-void TfrmDFU_Sequoia::closeEvent(QCloseEvent *event)
-{
-    stopTransfer();
-    QDialog::closeEvent(event);
-}
-
-void TfrmDFU_Sequoia::reject()
-{
-    stopTransfer();
-    QDialog::reject();
 }
 
 } // namespace lu::download

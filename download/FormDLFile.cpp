@@ -230,11 +230,7 @@ void TfrmDLFile::startDownload()
     m_ProgressBar2->setMaximum(prepared.blockCount);
     m_ProgressBar2->setValue(0);
     m_Label1->setText(QStringLiteral("0"));
-    QString total = m_totalText;
-    const qsizetype at = total.indexOf(QLatin1String("{1}"));
-    if (at >= 0)
-        total.replace(at, 3, QString::number(prepared.blockCount * state.progressUnit));
-    m_Label2->setText(total);
+    m_Label2->setText(totalText(m_totalText, prepared.blockCount * state.progressUnit));
     showProgress(true);
 
     PictureDownloadSinks sinks;

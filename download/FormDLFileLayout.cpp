@@ -1,5 +1,6 @@
 // The controls of the file download window and their places.
 #include "download/FormDLFile.h"
+#include "download/WindowControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace lu::download {
-
-namespace {
-template <typename W> W *named(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
 
 void TfrmDLFile::buildLayout()
 {
@@ -45,37 +37,37 @@ void TfrmDLFile::buildLayout()
 
 QGroupBox *TfrmDLFile::buildFileGroup()
 {
-    m_gpbDLFiles = named<QGroupBox>(this, "gpbDLFiles");
+    m_gpbDLFiles = make<QGroupBox>(this, "gpbDLFiles");
     auto *grid = new QGridLayout(m_gpbDLFiles);
     auto label = [this](const char *name) {
-        QLabel *l = named<QLabel>(m_gpbDLFiles, name);
+        QLabel *l = make<QLabel>(m_gpbDLFiles, name);
         m_labels << l;
         return l;
     };
-    m_cmbFileType = named<QComboBox>(m_gpbDLFiles, "cmbFileType");
+    m_cmbFileType = make<QComboBox>(m_gpbDLFiles, "cmbFileType");
     m_cmbFileType->setEnabled(false);
-    m_cmbPPL = named<QComboBox>(m_gpbDLFiles, "cmbPPL");
+    m_cmbPPL = make<QComboBox>(m_gpbDLFiles, "cmbPPL");
     m_cmbPPL->addItems({QStringLiteral("ZPL"), QStringLiteral("DPL"), QStringLiteral("EPL"), QStringLiteral("TSPL")});
     QLabel *lblPPL = label("lblPPL_File");
     lblPPL->setVisible(false);
     m_cmbPPL->setVisible(false);
-    m_cmbImageTimes = named<QComboBox>(m_gpbDLFiles, "cmbImageTimes");
-    m_ComboBox1 = named<QComboBox>(m_gpbDLFiles, "ComboBox1");
+    m_cmbImageTimes = make<QComboBox>(m_gpbDLFiles, "cmbImageTimes");
+    m_ComboBox1 = make<QComboBox>(m_gpbDLFiles, "ComboBox1");
     m_ComboBox1->setEnabled(false);
-    m_txtFilePath = named<QLineEdit>(m_gpbDLFiles, "txtFilePath");
+    m_txtFilePath = make<QLineEdit>(m_gpbDLFiles, "txtFilePath");
     m_txtFilePath->setReadOnly(true);
-    m_Button7 = named<QPushButton>(m_gpbDLFiles, "Button7");
+    m_Button7 = make<QPushButton>(m_gpbDLFiles, "Button7");
     m_Button7->setText(QStringLiteral("..."));
     m_Button7->setMaximumWidth(40);
-    m_btnDLFile = named<QPushButton>(m_gpbDLFiles, "btnDLFile");
-    m_chkDither = named<QCheckBox>(m_gpbDLFiles, "chkDither");
-    m_ProgressBar2 = named<QProgressBar>(m_gpbDLFiles, "ProgressBar2");
+    m_btnDLFile = make<QPushButton>(m_gpbDLFiles, "btnDLFile");
+    m_chkDither = make<QCheckBox>(m_gpbDLFiles, "chkDither");
+    m_ProgressBar2 = make<QProgressBar>(m_gpbDLFiles, "ProgressBar2");
     m_ProgressBar2->setTextVisible(false);
-    m_lblProgressInfo_F = named<QLabel>(m_gpbDLFiles, "lblProgressInfo_F");
-    m_Label1 = named<QLabel>(m_gpbDLFiles, "Label1");
+    m_lblProgressInfo_F = make<QLabel>(m_gpbDLFiles, "lblProgressInfo_F");
+    m_Label1 = make<QLabel>(m_gpbDLFiles, "Label1");
     m_Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_Label2 = named<QLabel>(m_gpbDLFiles, "Label2");
-    m_lblSpace_File = named<QLabel>(m_gpbDLFiles, "lblSpace_File");
+    m_Label2 = make<QLabel>(m_gpbDLFiles, "Label2");
+    m_lblSpace_File = make<QLabel>(m_gpbDLFiles, "lblSpace_File");
     m_lblSpace_File->setVisible(false);
 
     int row = 0;
@@ -108,13 +100,13 @@ QGroupBox *TfrmDLFile::buildFileGroup()
 
 QGroupBox *TfrmDLFile::buildPreview()
 {
-    m_gpbPreview = named<QGroupBox>(this, "gpbPreview");
+    m_gpbPreview = make<QGroupBox>(this, "gpbPreview");
     auto *box = new QVBoxLayout(m_gpbPreview);
-    m_lblPreview = named<QLabel>(m_gpbPreview, "lblPreview");
+    m_lblPreview = make<QLabel>(m_gpbPreview, "lblPreview");
     m_lblPreview->setAlignment(Qt::AlignCenter);
     m_lblPreview->setMinimumSize(320, 160);
     m_lblPreview->setStyleSheet(QStringLiteral("QLabel#lblPreview { background: #d8d8d8; }"));
-    m_lblPreviewSize = named<QLabel>(m_gpbPreview, "lblPreviewSize");
+    m_lblPreviewSize = make<QLabel>(m_gpbPreview, "lblPreviewSize");
     m_lblPreviewSize->setAlignment(Qt::AlignCenter);
     box->addWidget(m_lblPreview, 1);
     box->addWidget(m_lblPreviewSize);
@@ -123,18 +115,18 @@ QGroupBox *TfrmDLFile::buildPreview()
 
 QGroupBox *TfrmDLFile::buildPicturePanel()
 {
-    m_gpbImages = named<QGroupBox>(this, "gpbImages");
+    m_gpbImages = make<QGroupBox>(this, "gpbImages");
     auto *box = new QVBoxLayout(m_gpbImages);
-    m_lvFonts = named<QTreeWidget>(m_gpbImages, "lvFonts");
+    m_lvFonts = make<QTreeWidget>(m_gpbImages, "lvFonts");
     m_lvFonts->setColumnCount(2);
     m_lvFonts->setRootIsDecorated(false);
     m_lvFonts->setSelectionMode(QAbstractItemView::SingleSelection);
     box->addWidget(m_lvFonts, 1);
     auto *buttons = new QGridLayout;
-    m_btnGetAllImage = named<QPushButton>(m_gpbImages, "btnGetAllImage");
-    m_btnPrintImage = named<QPushButton>(m_gpbImages, "btnPrintImage");
-    m_btnDelCurImage = named<QPushButton>(m_gpbImages, "btnDelCurImage");
-    m_btnDelAllImage = named<QPushButton>(m_gpbImages, "btnDelAllImage");
+    m_btnGetAllImage = make<QPushButton>(m_gpbImages, "btnGetAllImage");
+    m_btnPrintImage = make<QPushButton>(m_gpbImages, "btnPrintImage");
+    m_btnDelCurImage = make<QPushButton>(m_gpbImages, "btnDelCurImage");
+    m_btnDelAllImage = make<QPushButton>(m_gpbImages, "btnDelAllImage");
     buttons->addWidget(m_btnGetAllImage, 0, 0);
     buttons->addWidget(m_btnPrintImage, 0, 1);
     buttons->addWidget(m_btnDelCurImage, 1, 0);
@@ -143,8 +135,8 @@ QGroupBox *TfrmDLFile::buildPicturePanel()
     box->addLayout(buttons);
     if (m_juniper) {
         auto *row = new QHBoxLayout;
-        m_lblPrintImagePosition = named<QLabel>(m_gpbImages, "lblPrintImagePosition");
-        m_edtPrintImagePosition = named<QLineEdit>(m_gpbImages, "edtPrintImagePosition");
+        m_lblPrintImagePosition = make<QLabel>(m_gpbImages, "lblPrintImagePosition");
+        m_edtPrintImagePosition = make<QLineEdit>(m_gpbImages, "edtPrintImagePosition");
         m_edtPrintImagePosition->setText(QStringLiteral("0"));
         m_labels << m_lblPrintImagePosition;
         row->addWidget(m_lblPrintImagePosition);
@@ -157,15 +149,15 @@ QGroupBox *TfrmDLFile::buildPicturePanel()
 QGroupBox *TfrmDLFile::buildTemplatePanel()
 {
     // Present in the layout, never enabled.
-    m_gpbTemplates = named<QGroupBox>(this, "gpbTemplates");
+    m_gpbTemplates = make<QGroupBox>(this, "gpbTemplates");
     auto *box = new QVBoxLayout(m_gpbTemplates);
-    m_ListView1 = named<QTreeWidget>(m_gpbTemplates, "ListView1");
+    m_ListView1 = make<QTreeWidget>(m_gpbTemplates, "ListView1");
     m_ListView1->setColumnCount(2);
     m_ListView1->setRootIsDecorated(false);
     box->addWidget(m_ListView1, 1);
     auto *buttons = new QHBoxLayout;
     for (const char *name : {"btnGetAllTmp", "btnPrintTmp", "btnDelCurTmp", "btnDelAllTmp"}) {
-        auto *b = named<QPushButton>(m_gpbTemplates, name);
+        auto *b = make<QPushButton>(m_gpbTemplates, name);
         m_buttons << b;
         buttons->addWidget(b);
     }
@@ -176,14 +168,14 @@ QGroupBox *TfrmDLFile::buildTemplatePanel()
 
 QGroupBox *TfrmDLFile::buildAutoTemplatePanel()
 {
-    m_gpbAutoTemplates = named<QGroupBox>(this, "gpbAutoTemplates");
+    m_gpbAutoTemplates = make<QGroupBox>(this, "gpbAutoTemplates");
     auto *box = new QVBoxLayout(m_gpbAutoTemplates);
-    m_lsbAutoTmp = named<QListWidget>(m_gpbAutoTemplates, "lsbAutoTmp");
+    m_lsbAutoTmp = make<QListWidget>(m_gpbAutoTemplates, "lsbAutoTmp");
     box->addWidget(m_lsbAutoTmp, 1);
     auto *buttons = new QGridLayout;
     int i = 0;
     for (const char *name : {"btnGetAutoTmp", "btnPrintAutoTmp", "btnDeleteAutoTmp", "btnSwitchAutoform"}) {
-        auto *b = named<QPushButton>(m_gpbAutoTemplates, name);
+        auto *b = make<QPushButton>(m_gpbAutoTemplates, name);
         m_buttons << b;
         buttons->addWidget(b, i / 2, i % 2);
         ++i;

@@ -3,6 +3,7 @@
 #include "app/UiFont.h"
 #include "download/FirmwareMethod.h"
 #include "download/FirmwareTexts.h"
+#include "download/WindowControls.h"
 #include "platform/MessageService.h"
 
 #include <QComboBox>
@@ -15,14 +16,6 @@
 namespace lu::download {
 
 namespace {
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // Read-only fields look like the window, not like something to type into.
 void makeReadOnly(QWidget *field)
 {

@@ -1,20 +1,13 @@
 #include "download/FormGDL.h"
-#include "app/CommonTexts.h"
-#include "app/UiFont.h"
-#include "comm/mdlPrinterLib.h"
 #include "download/FirmwareFileDialog.h"
 #include "download/FirmwarePackageDownload.h"
-#include "download/FirmwareRunner.h"
 #include "download/FirmwareTexts.h"
-#include "platform/MessageService.h"
-#include "platform/Paths.h"
+#include "download/WindowControls.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,20 +18,9 @@
 
 namespace lu::download {
 
-namespace {
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
-TfrmGDL::TfrmGDL(QWidget *parent) : QDialog(parent), m_runner(new FirmwareRunner(this))
+TfrmGDL::TfrmGDL(QWidget *parent) : FirmwareWindow(parent, QStringLiteral("FormDownloadFile_TSPL_btnDownload"))
 {
     setObjectName(QStringLiteral("TfrmGDL"));
-    setModal(true);
     resize(560, 380);
 
     m_gpbSelectFile = make<QGroupBox>(this, "gpbSelectFile");
@@ -76,14 +58,7 @@ TfrmGDL::TfrmGDL(QWidget *parent) : QDialog(parent), m_runner(new FirmwareRunner
     layout->addWidget(m_lblProgressInfo);
     layout->addLayout(buttons);
 
-    connect(m_Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(m_btnDownload, &QPushButton::clicked, this, [this] { btnDownloadClick(); });
-    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
-    connect(m_runner, &FirmwareRunner::progress, this, [this](qint64 done, qint64 maximum, const QString &label) {
-        m_proDLFont->setMaximum(int(maximum));
-        m_proDLFont->setValue(int(done));
-        m_lblProgressInfo->setText(label);
-    });
+    connectControls();
     connect(m_runner, &FirmwareRunner::waiting, this, [this](bool on) {
         // The final answer may take up to 101 s: the caption is Download again, but the button waits for it.
         if (on) {
@@ -92,22 +67,6 @@ TfrmGDL::TfrmGDL(QWidget *parent) : QDialog(parent), m_runner(new FirmwareRunner
             m_lblProgressInfo->setText(firmwareText(QStringLiteral("FormFirmware_Waiting")));
         }
     });
-    connect(m_runner, &FirmwareRunner::finished, this, [this](const FirmwareOutcome &o) { transferFinished(o); });
-}
-
-TfrmGDL::~TfrmGDL() { stopTransfer(); }
-
-void TfrmGDL::showEvent(QShowEvent *event)
-{
-    FormShow();
-    QDialog::showEvent(event);
-}
-
-void TfrmGDL::FormShow()
-{
-    setWindowIcon(QIcon(platform::iconsFolder() + QStringLiteral("icon.ico")));
-    InitLanguage();
-    app::applyUiFont(this, app::readUiFont());
 }
 
 void TfrmGDL::InitLanguage()
@@ -115,16 +74,13 @@ void TfrmGDL::InitLanguage()
     setWindowTitle(firmwareText(QStringLiteral("FormDownloadFile_TSPL_Cpation")));
     m_gpbSelectFile->setTitle(firmwareText(QStringLiteral("FormGDL_gpbSelectFile")));
     m_lblFile->setText(firmwareText(QStringLiteral("FormDownloadFile_TSPL_lblImagesList")));
-    m_btnDownload->setText(firmwareText(isTransferring() ? QStringLiteral("FormDownloadFile_TSPL_btnDownload1")
-                                                         : QStringLiteral("FormDownloadFile_TSPL_btnDownload")));
+    m_btnDownload->setText(downloadCaption());
     m_btnClose->setText(firmwareText(QStringLiteral("_Close")));
     QStringList columns;
     for (int i = 1; i <= 4; ++i)
         columns << firmwareText(QStringLiteral("FormGDL_lvDetails_Col%1").arg(i));
     m_lvDetails->setHeaderLabels(columns);
 }
-
-bool TfrmGDL::isTransferring() const { return m_runner->isRunning(); }
 
 void TfrmGDL::Button2Click()
 {
@@ -151,11 +107,8 @@ void TfrmGDL::loadFile(const QString &path)
 
 void TfrmGDL::btnDownloadClick()
 {
-    if (isTransferring()) {
-        m_runner->requestStop();
-        m_btnDownload->setEnabled(false); // until the transfer has stopped and closed the port
+    if (stopRequested())
         return;
-    }
     const QString path = m_txtFileName->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         showFirmwareOutcome(FirmwareOutcome::failure(firmwareText(QStringLiteral("_Err_FileNotExist"))));
@@ -173,48 +126,9 @@ void TfrmGDL::btnDownloadClick()
     m_proDLFont->setValue(0);
     m_proDLFont->show();
     m_lblProgressInfo->show();
-    m_btnDownload->setText(firmwareText(QStringLiteral("FormDownloadFile_TSPL_btnDownload1")));
-    m_runner->start([download](const StopFlag &stop, const FirmwareObserver &observer) {
+    startTransfer([download](const StopFlag &stop, const FirmwareObserver &observer) {
         return download->run(stop, observer);
     });
-}
-
-void TfrmGDL::transferFinished(const FirmwareOutcome &outcome)
-{
-    // The download has closed the port, whatever the outcome.
-    m_btnDownload->setText(firmwareText(QStringLiteral("FormDownloadFile_TSPL_btnDownload")));
-    m_btnDownload->setEnabled(true);
-    showFirmwareOutcome(outcome);
-}
-
-void TfrmGDL::stopTransfer()
-{
-    if (!isTransferring())
-        return;
-    m_runner->stopAndWait();
-    comm::PrinterLib::instance().ClosePort(comm::PortSet::TSPL);
-    m_btnDownload->setText(firmwareText(QStringLiteral("FormDownloadFile_TSPL_btnDownload")));
-    m_btnDownload->setEnabled(true);
-}
-
-void TfrmGDL::btnCloseClick()
-{
-    stopTransfer();
-    comm::PrinterLib::instance().ClosePort(comm::PortSet::TSPL);
-    close();
-}
-
-void TfrmGDL::closeEvent(QCloseEvent *event)
-{
-    // The title bar's close stops the transfer and closes the port, as Close does.
-    stopTransfer();
-    QDialog::closeEvent(event);
-}
-
-void TfrmGDL::reject()
-{
-    stopTransfer();
-    QDialog::reject();
 }
 
 } // namespace lu::download

@@ -5,8 +5,8 @@
 #include "app/mdlGlobal.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
+#include "download/DownloadSteps.h"
 #include "platform/MessageService.h"
-#include "platform/Sleep.h"
 
 #include <QFileInfo>
 
@@ -37,11 +37,9 @@ BlockTransfer PictureDownload::engine()
 
 PreparedDownload PictureDownload::prepare(const PictureDownloadRequest &request)
 {
-    TransferState &state = TransferState::instance();
-    if (!state.tryAcquire()) {
-        msg().error(CommonTexts::titleError(), text("FormDLFile_Busy"));
+    if (!acquireTransfer())
         return {};
-    }
+    TransferState &state = TransferState::instance();
     PrinterLib &ports = PrinterLib::instance();
     if (!ports.OpenHeldPort()) {
         state.release();
@@ -80,23 +78,8 @@ PreparedDownload PictureDownload::prepare(const PictureDownloadRequest &request)
         return stop();
     }
 
-    if (comm::SendDoKeyPair(QStringLiteral("download"), QStringLiteral("bitmaps"), d.storedName)) {
-        // A refused name has shown its own box; a failed write is the transfer's failure.
-        if (ports.LastPortResult != comm::kPortOk)
-            msg().error(CommonTexts::titleError(), text("FormGDL_ErrIO"));
+    if (!announceDownload(QStringLiteral("bitmaps"), d.storedName, &d.blockCount))
         return stop();
-    }
-    platform::sleepMs(100);
-    QByteArray answer(2, '\0');
-    int32_t received = 0;
-    ports.ReadWithRetry(comm::PortSet::TSPL, reinterpret_cast<uint8_t *>(answer.data()), 2, &received, 2, 100);
-    if (received != 2 || answer != "OK") {
-        msg().error(CommonTexts::titleError(), text("FormGDL_ErrIO"));
-        return stop();
-    }
-
-    d.blockCount = blockCount(state.payloadSize(), true);
-    state.blockCount.store(d.blockCount);
     d.ok = true;
     return d;
 }
@@ -117,7 +100,7 @@ TransferRun *PictureDownload::start(QObject *context, Storage storage, PictureDo
         if (space.present() && sinks.space)
             run.post([sinks, space] { sinks.space(space); });
         run.post([sinks] {
-            msg().information(CommonTexts::titleMessage(), CommonTexts::get(QStringLiteral("_DownloadSuccess")));
+            showDownloadSuccess();
             if (sinks.succeeded)
                 sinks.succeeded();
         });
@@ -131,8 +114,7 @@ TransferRun *PictureDownload::start(QObject *context, Storage storage, PictureDo
         ports.CreatePrinter(ports.dispatched(), app::state().portPrinterName);
     };
     hooks.failed = [sinks](const QString &key) {
-        const QString t = key.startsWith(u'_') ? CommonTexts::get(key) : text(key.toLatin1().constData());
-        msg().error(CommonTexts::titleError(), t);
+        showTransferFailure(key);
         if (sinks.failed)
             sinks.failed(key);
     };

@@ -82,6 +82,15 @@ QString spaceText(const QString &pattern, const StorageSpace &space)
     return text;
 }
 
+QString totalText(const QString &pattern, int kilobytes)
+{
+    QString text = pattern;
+    const qsizetype at = text.indexOf(QLatin1String("{1}"));
+    if (at >= 0)
+        text.replace(at, 3, QString::number(kilobytes));
+    return text;
+}
+
 bool deletePicture(const QString &storedName)
 {
     const bool failed = comm::SendDoKeyPair(QStringLiteral("delete"), kStorageWord, storedName);

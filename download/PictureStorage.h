@@ -50,6 +50,8 @@ bool querySpace(Storage storage, StorageSpace *space);
 QString formatAmount(const QString &answer);
 // The FormDLF_SpaceInfo text with its first "{0}" replaced by the free amount and its first "{1}" by the used.
 QString spaceText(const QString &pattern, const StorageSpace &space);
+// The FormDLF_DLI2 text of the download windows with its first "{1}" replaced by the payload in kilobytes.
+QString totalText(const QString &pattern, int kilobytes);
 
 // do "delete" "bitmaps" NAME, then at most 11 polls (50 ms, then a read without a request) until "OK". True when the
 // command went out (the answers do not matter to the caller).

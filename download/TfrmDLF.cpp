@@ -6,6 +6,7 @@
 #include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
 #include "download/FontDownload.h"
+#include "download/WindowControls.h"
 #include "platform/MessageService.h"
 #include "platform/SystemLanguage.h"
 #include "settings/PaperWidth.h"
@@ -30,14 +31,6 @@ using app::CommonTexts;
 using comm::PrinterLib;
 
 namespace {
-
-template <typename T> T *make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
-    return w;
-}
 
 QString text(const char *key) { return app::language::text(QString::fromLatin1(key)); }
 platform::MessageService &msg() { return platform::MessageService::instance(); }
@@ -281,11 +274,7 @@ void TfrmDLF::btnDLFontClick()
     m_proDLFont->setMaximum(prepared.blockCount);
     m_proDLFont->setValue(0);
     setAutoText(m_Label1, QStringLiteral("0"), true);
-    QString total = text("FormDLF_DLI2");
-    const qsizetype at = total.indexOf(QLatin1String("{1}"));
-    if (at >= 0)
-        total.replace(at, 3, QString::number(prepared.blockCount * state.progressUnit));
-    setAutoText(m_Label2, total);
+    setAutoText(m_Label2, totalText(text("FormDLF_DLI2"), prepared.blockCount * state.progressUnit));
     showProgress(true);
 
     FontDownloadSinks sinks;

@@ -4,6 +4,7 @@
 #include "app/UiFont.h"
 #include "app/mdlConstLangVar.h"
 #include "download/FontLibraryDownload.h"
+#include "download/WindowControls.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 
@@ -22,14 +23,6 @@ namespace lu::download {
 using app::CommonTexts;
 
 namespace {
-
-template <typename T> T *make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
-    return w;
-}
 
 QString text(const char *key) { return app::language::text(QString::fromLatin1(key)); }
 
