@@ -20,7 +20,7 @@ using comm::PrinterLib;
 namespace {
 QString errorText(const char *key, int32_t code)
 {
-    return app::CommonTexts::get(QString::fromLatin1(key)) + u':' + QString::number(code);
+    return PrinterLib::withReason(app::CommonTexts::get(QString::fromLatin1(key)) + u':' + QString::number(code), code);
 }
 
 // After a sender reported failure: its own box (a refused text, a port that did not open) or the write error.

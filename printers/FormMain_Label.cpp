@@ -171,11 +171,13 @@ void T_frmMain_Label::FormShow()
         kolt->fontSize = font.size;
         kolt->fontCharset = font.charset;
     }
-    QStringList problems = app::startup::problems();
-    if (!font.valid)
-        problems << font.problem;
+    // Not part of the specified start-up: without the language file or the model list the tool has no texts or no
+    // models, and says so in English (the language file may be the missing piece).
+    const QStringList problems = app::startup::problems();
     if (!problems.isEmpty())
-        msg().error(CommonTexts::titleError(), problems.join(u'\n'));
+        msg().warning(QString::fromLatin1(app::startup::kProblemsTitle), problems.join(u'\n'));
+    if (!font.valid)
+        msg().error(CommonTexts::titleError(), font.problem);
     const QString check = app::startup::portLibraryCheck();
     if (!check.isEmpty())
         msg().information(CommonTexts::titleMessage(), check + QStringLiteral("(ERRNO:20200628_101601)"));
@@ -326,7 +328,7 @@ void T_frmMain_Label::createPrinterObject()
 {
     const int32_t r = PrinterLib::instance().CreatePrinter(comm::PortSet::TSPL, app::state().portPrinterName);
     if (r != 0)
-        msg().error(CommonTexts::titleError(), PrinterLib::createErrorText(r));
+        msg().error(CommonTexts::titleError(), PrinterLib::createErrorMessage(r));
 }
 
 void T_frmMain_Label::btnAddPrinterClick()

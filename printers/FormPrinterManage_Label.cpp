@@ -171,6 +171,8 @@ void T_frmPrinterManage_Label::cmbPortTypeChange()
         if (m_cmbSerialList->count() > 0) {
             m_cmbSerialList->setCurrentIndex(0);
             m_cmbBaudrate->setCurrentIndex(m_cmbBaudrate->count() - 1); // 115200
+        } else {
+            m_cmbBaudrate->setCurrentIndex(-1); // no serial port: nothing to propose, no rate either
         }
     } else if (portKind == u"LPT") {
         showPanel(m_pnlParallel);

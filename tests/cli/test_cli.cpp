@@ -284,10 +284,12 @@ private Q_SLOTS:
             if (args[0] == "setkey") args << "416" << "--byte" << "1";
             if (args[0] == "send") args << "00";
             if (args[0] == "block") args << "read";
-            QTest::newRow(command) << args << "Failed to open the port:-5";
+            // The specified text and code, and the reason on the next line.
+            QTest::newRow(command) << args << "Failed to open the port:-5\nConnection refused: the address answers";
         }
-        QTest::newRow("in Japanese") << QStringList{"--lang", "JP", "test"} << "ポートを開けませんでした:-5";
-        QTest::newRow("language by code") << QStringList{"--lang=1041", "test"} << "ポートを開けませんでした:-5";
+        QTest::newRow("in Japanese") << QStringList{"--lang", "JP", "test"}
+                                     << "ポートを開けませんでした:-5\n接続が拒否されました。";
+        QTest::newRow("language by code") << QStringList{"--lang=1041", "test"} << "ポートを開けませんでした:-5\n接続が拒否";
     }
     void portFailures()
     {

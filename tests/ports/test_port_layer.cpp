@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using lu::comm::PortSet;
@@ -328,6 +329,26 @@ private Q_SLOTS:
         lu::app::CommonTexts::set(QStringLiteral("_Err_CreatePrinter"), QStringLiteral("Create failed"));
         QCOMPARE(PrinterLib::createErrorText(-11), QStringLiteral("Create failed:-11"));
         QCOMPARE(PrinterLib::portErrorText(-8), QStringLiteral("Open port failed:-8"));
+    }
+
+    void portErrorsSayWhy()
+    {
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_2"), QStringLiteral("No such device."));
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_100"), QStringLiteral("Library missing."));
+        QCOMPARE(PrinterLib::portErrorReason(-2), QStringLiteral("No such device."));
+        QCOMPARE(PrinterLib::portErrorReason(-100), QStringLiteral("Library missing."));
+        for (int32_t code : {0, 5, 1, -16, -99, -101, std::numeric_limits<int32_t>::min()})
+            QVERIFY2(PrinterLib::portErrorReason(code).isEmpty(), qPrintable(QString::number(code)));
+        QCOMPARE(PrinterLib::portErrorMessage(-2), QStringLiteral("Open port failed:-2\nNo such device."));
+        QCOMPARE(PrinterLib::portErrorMessage(-8), QStringLiteral("Open port failed:-8")); // no text for it here
+
+        createAll();
+        lib.CurrentPort = QStringLiteral("USB");
+        fakeScript(PortSet::TSPL).openResults = {-2};
+        QVERIFY(!lib.OpenOrWarn());
+        QCOMPARE(m_folder->messages().texts(), QStringList{"Open port failed:-2\nNo such device."});
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_2"), QString());
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_100"), QString());
     }
 
     void usbWatcherDeliversToItsHandlers()
