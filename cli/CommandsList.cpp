@@ -6,8 +6,8 @@
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
-#include "cli/RecordCheck.h"
 #include "printers/PrinterListFile.h"
+#include "printers/RecordCheck.h"
 
 namespace lu::cli {
 
@@ -34,7 +34,7 @@ QString recordLine(int index, const PrinterRecord &r)
 PrinterRecord recordFromArgs(const CommandContext &ctx, int first)
 {
     const PrinterRecord r{ctx.inv.args.at(first), ctx.inv.args.at(first + 1).toUpper(), ctx.inv.args.at(first + 2)};
-    const QString problem = recordProblem(r, app::state().modelList);
+    const QString problem = printers::recordProblem(r, app::state().modelList);
     if (!problem.isEmpty())
         ctx.usage(problem);
     return r;

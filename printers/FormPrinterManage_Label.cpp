@@ -7,6 +7,7 @@
 #include "platform/PortEnumeration.h"
 #include "printers/PrinterListFile.h"
 #include "printers/PrinterSelection.h"
+#include "printers/RecordCheck.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -201,6 +202,13 @@ void T_frmPrinterManage_Label::btnOKClick()
 {
     const PrinterRecord record{m_cmbPrinterName->currentText(), m_cmbPortType->currentText(),
                                descriptorFor(m_cmbPortType->currentText())};
+    // Only what the port libraries can open goes into the list (the one descriptor parser, as the CLI checks).
+    if (!descriptorProblem(record.kind, record.descriptor).isEmpty()) {
+        platform::MessageService::instance().error(
+            app::CommonTexts::titleError(),
+            app::CommonTexts::get(QStringLiteral("_Err_PortReason_1")) + u'\n' + record.descriptor);
+        return; // the dialog stays open with what was entered
+    }
     QString error;
     const bool ok = mode == u"Modify" ? PrinterListFile::replace(recordIndex, record, &error)
                                       : PrinterListFile::append(record, &error);

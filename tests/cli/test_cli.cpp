@@ -334,6 +334,18 @@ private Q_SLOTS:
         QTest::newRow("add bad kind") << QStringList{"add", "Pine", "BT", "BT1"};
         QTest::newRow("add bar in model") << QStringList{"add", "Pine|X", "USB", "USB"};
         QTest::newRow("add NET without address") << QStringList{"add", "Pine", "NET", "NET,"};
+        // What no open could use is refused by the one descriptor parser, in add and --port alike.
+        for (const char *d : {"NET,1.2.3.4:99999", "NET,a b", "NET,:", "NET,1.2.3.4:", "NET,[::1", "NET,h|x"}) {
+            const QString kind = QString::fromLatin1(d).left(3);
+            QTest::newRow(qPrintable(QStringLiteral("add %1").arg(d))) << QStringList{"add", "Pine", kind, d};
+            QTest::newRow(qPrintable(QStringLiteral("--port %1").arg(d))) << QStringList{"--model", "Pine", "--port", d, "test"};
+        }
+        for (const char *d : {"COM99999999,BAUDRATE_9600", "COM0,BAUDRATE_9600", "COM257,BAUDRATE_9600", "LPT999"}) {
+            const QString kind = QString::fromLatin1(d).left(3);
+            QTest::newRow(qPrintable(QStringLiteral("add %1").arg(d))) << QStringList{"add", "Pine", kind, d};
+            QTest::newRow(qPrintable(QStringLiteral("--port %1").arg(d))) << QStringList{"--model", "Pine", "--port", d, "test"};
+        }
+        QTest::newRow("add NET descriptor as COM") << QStringList{"add", "Pine", "COM", "NET,10.0.0.1"};
         QTest::newRow("modify outside") << QStringList{"modify", "5", "Pine", "USB", "USB"};
         QTest::newRow("delete outside") << QStringList{"delete", "1", "--yes"};
     }

@@ -211,6 +211,43 @@ private Q_SLOTS:
         QCOMPARE(baud, QString());
     }
 
+    void dialogRefusesWhatNoOpenCouldUse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("blank in the address") << "NET" << "a b";
+        QTest::newRow("TCP port too big") << "NET" << "1.2.3.4:99999";
+        QTest::newRow("colon alone") << "NET" << ":";
+        QTest::newRow("COM without a serial port") << "COM" << "";
+    }
+    void dialogRefusesWhatNoOpenCouldUse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, address);
+        Tool tool("Spruce S300|USB|USB\r\n");
+        QTemporaryDir noDevices;
+        platform::setPortDeviceRoot(noDevices.path());
+        tool.folder.messages().clear();
+        bool stayedOpen = false;
+        onModal([&](QWidget *dlg) {
+            auto *box = dlg->findChild<QComboBox *>("cmbPortType");
+            box->setCurrentText(kind);
+            QMetaObject::invokeMethod(box, "activated", Q_ARG(int, box->currentIndex()));
+            dlg->findChild<QLineEdit *>("txtIPAddress")->setText(address);
+            dlg->findChild<QPushButton *>("btnOK")->click();
+            stayedOpen = dlg->isVisible();
+            dlg->findChild<QPushButton *>("btnClose")->click();
+        });
+        tool.button("btnAddPrinter")->click();
+        platform::setPortDeviceRoot(QString());
+        QVERIFY(stayedOpen);
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"), QByteArray("Spruce S300|USB|USB\r\n"));
+        const auto &boxes = tool.folder.messages().entries();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, platform::MessageService::Kind::Error);
+        QVERIFY2(boxes[0].text.startsWith("The port settings cannot be understood"), qPrintable(boxes[0].text));
+    }
+
     void defaultRecordWhenListIsMissing()
     {
         Tool tool("\r\n   \r\n");
