@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -30,9 +31,15 @@ public:
     explicit FirmwareHandler(Printer &printer);
 
     void startPackage(Exchange &ex);
+    // Whether a running package takes this connection's bytes: the first header byte after do "dfu" comes from
+    // whatever connection (the tool reopens the port), and from then on the package is that connection's alone.
+    bool takesPackageFrom(const Session *session) const;
     // Takes package bytes while a package runs; returns the count taken, 0 to wait for more, -1 when the bytes
     // are no package (the package ended) and must be read as ordinary frames.
-    int consumePackage(Session *session, const QByteArray &buf, bool flush);
+    int consumePackage(Session *session, QByteArrayView buf, bool flush);
+    // The connection that sends the package closed in the middle of a section (header or data): the package ends.
+    // Between sections the quiet time still ends it with the final status.
+    void sessionClosed(const Session *session);
     void enterUpdateMode(const QString &how);
     void updatePacket(Session *session, const QByteArray &frame);
 
@@ -45,6 +52,7 @@ private:
     Printer &m_printer;
     QTimer m_final;
     QPointer<Session> m_lastSession;
+    int m_owner = 0; // id of the connection that sends the package; 0 before its first byte
 };
 
 } // namespace lu::sim
