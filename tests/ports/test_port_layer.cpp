@@ -4,7 +4,7 @@
 #include "comm/USBUnit.h"
 #include "comm/mdlPrinterLib.h"
 #include "tests/TestSupport.h"
-#include "tests/ports/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QTest>
 #include <functional>
@@ -13,22 +13,29 @@
 
 using lu::comm::PortSet;
 using lu::comm::PrinterLib;
-using lu::test::fakeScript;
+using lu::test::FakePortLibrary;
 
 namespace {
 const QString kCom1 = QStringLiteral("COM1,BAUDRATE_9600");
 
-QStringList calls(PortSet set) { return fakeScript(set).calls; }
-void clearCalls()
+FakePortLibrary &fake() { return *FakePortLibrary::current(); }
+// One library's calls with their arguments: "PortOpen USB", "ReadData 56".
+QStringList calls(PortSet set) { return fake().callsOf(set); }
+void clearCalls() { fake().clearCalls(); }
+// What one library answers.
+lu::test::FakeLibraryScript &fakeScript(PortSet set) { return fake().script(set); }
+// Chunks a library's reads get in turn.
+void queueChunks(PortSet set, const QList<QByteArray> &chunks)
 {
-    for (PortSet s : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC})
-        fakeScript(s).calls.clear();
+    for (const QByteArray &c : chunks)
+        fakeScript(set).answers.push_back({c, 0, 0});
 }
 } // namespace
 
 class TestPortLayer : public QObject {
     Q_OBJECT
     std::unique_ptr<lu::test::TestProgramFolder> m_folder;
+    std::unique_ptr<FakePortLibrary> m_fake;
     PrinterLib &lib = PrinterLib::instance();
 
     // Fresh layer with fake libraries and a printer object in each of them.
@@ -45,16 +52,12 @@ private Q_SLOTS:
         m_folder = std::make_unique<lu::test::TestProgramFolder>(false, false);
         lu::app::CommonTexts::set(QStringLiteral("_Err_OpenPort"), QStringLiteral("Open port failed"));
         lu::app::CommonTexts::set(QStringLiteral("_MSG_Title_Error"), QStringLiteral("Error"));
-        lu::test::resetFakeScripts();
-        lib.reset();
-        for (PortSet s : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC})
-            lib.setTable(s, lu::test::fakeTable(s));
+        // The folder's sleep recorder stays: these tests read the pauses from it.
+        m_fake = std::make_unique<FakePortLibrary>(FakePortLibrary::Sleep::Keep);
     }
     void cleanup()
     {
-        lib.reset();
-        for (PortSet s : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC})
-            lib.setTable(s, {});
+        m_fake.reset();
         m_folder.reset();
     }
 
@@ -186,14 +189,14 @@ private Q_SLOTS:
         QCOMPARE(lib.CurrentHandle(), lib.handle(PortSet(set)));
         uint8_t buf[4];
         int32_t got = 0;
-        fakeScript(PortSet(set)).readChunks = {"ab", "cd"};
+        queueChunks(PortSet(set), {"ab", "cd"});
         QVERIFY(lib.OpenOrWarn());
         lib.WriteBytes(QByteArray("X"));
         lib.ReadBytes(buf, 4, &got);
         lib.ReadUntilEnd(buf, 4, 0x0D, &got);
         lib.CloseAndRelease();
         QCOMPARE(calls(PortSet(set)), (QStringList{"PrinterCreator Poplar", "PortOpen NET,10.0.0.9", "WriteData X",
-                                                   "ReadData 4", "ReadDataEOF 4 13", "ReadData 4", "PortClose",
+                                                   "ReadData 4", "ReadDataEOF 4 13", "PortClose",
                                                    "PrinterDestroy"}));
         for (PortSet other : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC}) {
             if (int(other) != set)
@@ -230,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, sleeps);
         createAll();
         for (PortSet s : {PortSet::TSPL, PortSet::ESC}) {
-            fakeScript(s).readChunks.assign(chunks.begin(), chunks.end());
+            queueChunks(s, chunks);
             fakeScript(s).overReport = overReport;
             QByteArray buffer(256 + 64, '\xEE'); // the tail shows any write past the 256 bytes asked for
             int32_t got = -1;
@@ -296,7 +299,7 @@ private Q_SLOTS:
 
         // An object exists but the library offers nothing else.
         lu::comm::PortLibraryTable onlyCreator;
-        onlyCreator.PrinterCreator = lu::test::fakeTable(PortSet::TSPL).PrinterCreator;
+        onlyCreator.PrinterCreator = FakePortLibrary::table(PortSet::TSPL).PrinterCreator;
         lib.setTable(PortSet::TSPL, onlyCreator);
         QCOMPARE(lib.CreatePrinter(PortSet::TSPL, QStringLiteral("Poplar")), 0);
         uint8_t buf[4];
