@@ -76,8 +76,10 @@ bool parseNet(const std::string &address, PortDescriptor *d, std::string *proble
         return fail(problem, "the network address is empty");
     for (char c : host) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isspace(u) || u < 0x20 || u == 0x7F || c == '/' || c == ',' || c == '|')
-            return fail(problem, "the network address \"" + host + "\" holds a blank, a control character, '/', ',' or '|'");
+        if (std::isspace(u) || u < 0x20 || u == 0x7F || c == '/' || c == ',' || c == '|' || c == '[' || c == ']')
+            return fail(problem, "the network address \"" + host +
+                                     "\" holds a blank, a control character or one of / , | [ ] (brackets only around an "
+                                     "IPv6 address)");
     }
     d->host = host;
     d->port = kDefaultNetPort;

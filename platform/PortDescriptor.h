@@ -26,7 +26,8 @@ bool isSupportedBaud(int baud);
 
 // Letters in any case, blanks around the descriptor and its parts ignored. False for anything that is not one of
 // the four forms: an unknown kind, a COM or LPT number outside 1 to 256, a missing or unsupported baud rate, an empty
-// host, a host holding a blank, control character, '/', ',' or '|', a TCP port outside 1 to 65535. *problem (when
+// host, a host holding a blank, control character, '/', ',', '|' or a bracket (other than the pair around an IPv6
+// address), a TCP port outside 1 to 65535. *problem (when
 // given) says what is wrong, in English.
 bool parsePortDescriptor(const std::string &text, PortDescriptor *out, std::string *problem = nullptr);
 

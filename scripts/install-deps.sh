@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the tool needs to build, run and test, when it is missing.
 # Runs apt-get as root, or through sudo for another user.
+# --fuzz: also what scripts/fuzz.sh needs (clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-dejavu-core
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

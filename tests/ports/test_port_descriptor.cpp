@@ -52,6 +52,11 @@ private Q_SLOTS:
         QTest::newRow("NET with DEL") << QByteArray("NET,a\x7F");
         QTest::newRow("NET with NUL") << QByteArray("NET,a\0b", 7);
         QTest::newRow("NET with ESC") << QByteArray("NET,\x1B");
+        // Found by fuzzing: brackets inside a host that is no bracketed IPv6 address.
+        QTest::newRow("NET bracket inside a bare v6 host") << QByteArray("NET,\xb3[fe80::1%eth0]:9100");
+        QTest::newRow("NET bracket inside a name") << QByteArray("NET,a[b");
+        QTest::newRow("NET closing bracket inside a name") << QByteArray("NET,a]b:9100");
+        QTest::newRow("NET bracket inside brackets") << QByteArray("NET,[[::1]:9100");
     }
     void refused()
     {
