@@ -79,7 +79,8 @@ int cmdAdd(CommandContext &ctx)
     QString error;
     if (!PrinterListFile::append(record, &error))
         return ctx.fail(error);
-    const int index = int(PrinterListFile::readRecords().size()) - 1;
+    // Other processes may have added printers at the same time: the index is where this one landed.
+    const int index = int(PrinterListFile::readRecords().lastIndexOf(record));
     ctx.out.result(recordObject(ctx, index, record), recordLine(index, record));
     return kExitOk;
 }
@@ -87,9 +88,10 @@ int cmdAdd(CommandContext &ctx)
 int cmdModify(CommandContext &ctx)
 {
     const PrinterRecord record = recordFromArgs(ctx, 1);
-    const int index = indexArg(ctx, ctx.session.loadPrinterList());
+    const QList<PrinterRecord> records = ctx.session.loadPrinterList();
+    const int index = indexArg(ctx, records);
     QString error;
-    if (!PrinterListFile::replace(index, record, &error))
+    if (!PrinterListFile::replace(index, record, &error, &records.at(index)))
         return ctx.fail(error);
     ctx.out.result(recordObject(ctx, index, record), recordLine(index, record));
     return kExitOk;
@@ -107,7 +109,7 @@ int cmdDelete(CommandContext &ctx)
         return kExitFailed;
     const PrinterRecord removed = records.takeAt(index);
     QString error;
-    if (!PrinterListFile::saveAfterDelete(records, &error))
+    if (!PrinterListFile::remove(index, removed, &error))
         return ctx.fail(error); // nothing was deleted
     ctx.out.result(recordObject(ctx, index, removed), QStringLiteral("deleted ") + recordLine(index, removed));
     return kExitOk;

@@ -373,13 +373,14 @@ void T_frmMain_Label::btnDeletePrinterClick()
     QList<PrinterRecord> records = rows();
     if (row < 0 || row >= records.size() || records.size() <= 1)
         return;
-    records.removeAt(row);
     QString error;
-    if (!PrinterListFile::saveAfterDelete(records, &error)) {
+    // The file is read again under its lock: printers another program added meanwhile stay.
+    if (!PrinterListFile::remove(row, records.at(row), &error)) {
         // Nothing was deleted: the file and the list stay as they were.
         msg().error(CommonTexts::titleError(), error);
         return;
     }
+    records = PrinterListFile::readRecords();
     m_loading = true;
     fillPrinterListView(m_lvPrinterList, records);
     m_loading = false;

@@ -127,6 +127,7 @@ void T_frmPrinterManage_Label::showPanel(QFrame *panel)
 
 void T_frmPrinterManage_Label::InitControls()
 {
+    m_original = PrinterRecord{modelName, portKind, portDescriptor}; // the row as the main window showed it
     m_cmbPrinterName->clear();
     m_cmbPrinterName->addItems(app::state().modelList);
     m_cmbPrinterName->setCurrentIndex(m_cmbPrinterName->count() > 0 ? 0 : -1);
@@ -210,7 +211,9 @@ void T_frmPrinterManage_Label::btnOKClick()
         return; // the dialog stays open with what was entered
     }
     QString error;
-    const bool ok = mode == u"Modify" ? PrinterListFile::replace(recordIndex, record, &error)
+    // Modify changes the record the dialog was opened on: if another program changed that row meanwhile, nothing
+    // is written and the box says so.
+    const bool ok = mode == u"Modify" ? PrinterListFile::replace(recordIndex, record, &error, &m_original)
                                       : PrinterListFile::append(record, &error);
     if (!ok) {
         platform::MessageService::instance().error(app::CommonTexts::titleError(), error);

@@ -3,7 +3,10 @@
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/cli/CliProcess.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QSysInfo>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
@@ -359,6 +362,46 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("usage: labelutility-cli"), qPrintable(describe(r)));
         QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
         QCOMPARE(cli.printerList(), QByteArray("Pine|USB|USB\r\n"));
+    }
+
+    void concurrentAddsKeepEveryRecord()
+    {
+        CliProcess cli;
+        QList<QStringList> adds;
+        for (int i = 1; i <= 12; ++i)
+            adds << QStringList{"add", "Pine P200", "NET", QStringLiteral("NET,10.0.0.%1").arg(i)};
+        // One delete and one modify run among them, on records the adds do not touch.
+        cli.setPrinterList("Pine|USB|USB\r\nOak O600|LPT|LPT1\r\nLarch L200|LPT|LPT2\r\n");
+        adds << QStringList{"--yes", "delete", "1"} << QStringList{"modify", "0", "Pine", "COM", "COM1,BAUDRATE_9600"};
+        const QList<CliResult> results = cli.runAtOnce(adds);
+        for (const CliResult &r : results)
+            QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        const QStringList lines = QString::fromUtf8(cli.printerList()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2 + 12);
+        QCOMPARE(lines.first(), QString("Pine|COM|COM1,BAUDRATE_9600"));
+        QVERIFY(!lines.contains("Oak O600|LPT|LPT1"));
+        QVERIFY(lines.contains("Larch L200|LPT|LPT2"));
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY2(lines.contains(QStringLiteral("Pine P200|NET|NET,10.0.0.%1").arg(i)), qPrintable(QString::number(i)));
+        QVERIFY(!QFile::exists(cli.folder().filesPath() + "PrinterList.txt.lock")); // every lock was let go
+    }
+
+    void staleLockOfAKilledWriterIsTakenOver()
+    {
+        CliProcess cli;
+        cli.setPrinterList("Pine|USB|USB\r\n");
+        // A lock file left by a process that no longer runs (killed while writing).
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        cli.folder().writeFile("files/PrinterList.txt.lock",
+                               QByteArray::number(pid) + "\nlabelutility-cli\n" +
+                                   QSysInfo::machineHostName().toUtf8() + "\n");
+        const CliResult r = cli.run({"add", "Oak O600", "LPT", "LPT1"});
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QCOMPARE(cli.printerList(), QByteArray("Pine|USB|USB\r\nOak O600|LPT|LPT1\r\n"));
     }
 
     void printerListCommands()

@@ -7,6 +7,7 @@
 #include "printers/FormMain_Label.h"
 #include "printers/FormPrinterManage_Label.h"
 #include "printers/PrinterFunctions.h"
+#include "printers/PrinterListFile.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
 
@@ -246,6 +247,35 @@ private Q_SLOTS:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, platform::MessageService::Kind::Error);
         QVERIFY2(boxes[0].text.startsWith("The port settings cannot be understood"), qPrintable(boxes[0].text));
+    }
+
+    void editsKeepWhatAnotherProgramAdded()
+    {
+        Tool tool("Spruce S300|USB|USB\r\nPine P200|LPT|LPT1\r\n");
+        // The CLI adds a printer while the window shows the list.
+        QVERIFY(printers::PrinterListFile::append({"Oak O600", "NET", "NET,10.0.0.5"}));
+        tool.select(1);
+        tool.folder.messages().clear();
+        tool.folder.messages().queueAnswer(true);
+        tool.button("btnDeletePrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"),
+                 QByteArray("\r\nSpruce S300|USB|USB\r\nOak O600|NET|NET,10.0.0.5\r\n"));
+        QCOMPARE(tool.list()->topLevelItemCount(), 2); // the list shows the file as it is now
+
+        // Another program changes the row the dialog was opened on: OK writes nothing and says why.
+        tool.select(0);
+        onModal([](QWidget *dlg) {
+            QVERIFY(printers::PrinterListFile::replace(0, {"Larch L200", "LPT", "LPT2"}));
+            dlg->findChild<QPushButton *>("btnOK")->click();
+            if (dlg->isVisible())
+                dlg->findChild<QPushButton *>("btnClose")->click();
+        });
+        tool.folder.messages().clear();
+        tool.button("btnModifyPrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"),
+                 QByteArray("Larch L200|LPT|LPT2\r\nOak O600|NET|NET,10.0.0.5\r\n"));
+        QCOMPARE(tool.folder.messages().entries().size(), 1);
+        QVERIFY(tool.folder.messages().texts().first().contains("changed by another program"));
     }
 
     void defaultRecordWhenListIsMissing()
