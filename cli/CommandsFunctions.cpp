@@ -81,6 +81,11 @@ int cmdProtocol(CommandContext &ctx)
     o.insert(QStringLiteral("code"), code);
     o.insert(QStringLiteral("name"), protocolName(code));
     ctx.out.result(o, QStringLiteral("%1 %2").arg(code).arg(protocolName(code)));
+    // An answer that is no known command language is no result a script may go on with.
+    if (protocolName(code) == u"unknown")
+        return ctx.fail(QStringLiteral("The printer answered the protocol request with %1, which is no known command "
+                                       "language (0 ESC, 1 TSPL, 3 CPCL, 4 ZPL, 5 EPL).")
+                            .arg(code));
     return kExitOk;
 }
 

@@ -68,6 +68,11 @@ int cmdDo(CommandContext &ctx)
 
 int cmdGetVal(CommandContext &ctx)
 {
+    // A key the frame cannot carry (none at all, a quote, a line end) is refused before the port opens, as do
+    // refuses it: GetVal itself would write nothing for an empty key and wait for an answer to nothing.
+    QString refused;
+    if (comm::BuildGetVal(ctx.inv.args.at(0), &refused).isEmpty())
+        return ctx.fail(refused);
     if (!ctx.selectPrinter() || !PrinterLib::instance().OpenOrWarn())
         return kExitFailed;
     PrinterLib &ports = PrinterLib::instance();

@@ -64,7 +64,11 @@ int cmdSend(CommandContext &ctx)
         ctx.usage(QStringLiteral("send takes either hexadecimal bytes or --text"));
     QByteArray bytes;
     if (hasText) {
-        bytes = textBytes(ctx.inv.option(QStringLiteral("--text")));
+        QString problem;
+        const auto parsed = textBytes(ctx.inv.option(QStringLiteral("--text")), &problem);
+        if (!parsed)
+            ctx.usage(problem);
+        bytes = *parsed;
     } else {
         QString problem;
         const auto parsed = parseHex(ctx.inv.args.join(u' '), &problem);

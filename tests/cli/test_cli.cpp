@@ -136,6 +136,8 @@ private Q_SLOTS:
         QTest::newRow("send hex") << spruce << QStringList{"--version", "2.5.1"}
                                   << QStringList{"send", "5A5A5A", "0x47 45", "54 56 45 52 53 49 4f 4E 0D 0A", "--read", "3"}
                                   << QList<QByteArray>{"ZZZGETVERSION\r\n"} << "02 05 01";
+        QTest::newRow("send text, hex escapes") << spruce << QStringList() << QStringList{"send", "--text", "A\\x1b\\xFFz"}
+                                                << QList<QByteArray>{QByteArray("A\x1B\xFFz")} << "";
         QTest::newRow("send text") << spruce << QStringList() << QStringList{"send", "--text", "ZZZLEARN\\r\\n"}
                                    << QList<QByteArray>{"ZZZLEARN\r\n"} << "";
         QTest::newRow("block read") << spruce << QStringList{"--block-byte", "3=170"} << QStringList{"block", "read"}
@@ -250,6 +252,8 @@ private Q_SLOTS:
         QTest::newRow("front-learn without --yes") << "Spruce S400" << QStringList{"front-learn"} << "--yes";
         QTest::newRow("module-test not offered") << "Spruce S400" << QStringList{"module-test"} << "no module-test";
         QTest::newRow("quote in key") << "Spruce S400" << QStringList{"getval", "a\"b"} << "";
+        QTest::newRow("empty getval key, as do") << "Spruce S400" << QStringList{"getval", ""} << "No key was given";
+        QTest::newRow("empty do key") << "Spruce S400" << QStringList{"do", ""} << "No key was given";
         QTest::newRow("quote in value") << "Spruce S400" << QStringList{"setval", "k", "v\" do \"factory_default"} << "";
     }
     void refusedCommandsSendNothing()
@@ -264,6 +268,17 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
         QVERIFY2(!r.err.isEmpty() && r.err.contains(error), qPrintable(describe(r)));
         QCOMPARE(receivedFrames(sim), QStringList());
+    }
+
+    void unknownProtocolAnswerFails()
+    {
+        CliProcess cli;
+        SimulatorProcess sim;
+        QVERIFY2(sim.start("Aspen A300", {"--fault", "protocol=status:7"}), qPrintable(sim.errorString()));
+        const CliResult r = cli.run({"--model", "Aspen A300", "--port", sim.descriptor(), "protocol"});
+        QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
+        QVERIFY2(r.out.startsWith("7 unknown"), qPrintable(describe(r)));
+        QVERIFY2(r.err.contains("no known command language"), qPrintable(describe(r)));
     }
 
     void answerOnPipeIsNoAnswer()
@@ -333,6 +348,12 @@ private Q_SLOTS:
         QTest::newRow("send bad hex") << QStringList{"send", "1G"};
         QTest::newRow("send odd hex") << QStringList{"send", "1B1"};
         QTest::newRow("send hex and text") << QStringList{"send", "00", "--text", "A"};
+        // \x takes two hexadecimal digits and nothing else.
+        for (const char *t : {"\\x-1", "\\x+f", "\\x4 ", "\\x4", "A\\x", "\\xg0", "\\x 4"})
+            QTest::newRow(qPrintable(QStringLiteral("send --text %1").arg(t))) << QStringList{"send", "--text", t};
+        QTest::newRow("empty --lang") << QStringList{"--lang", "", "models"};
+        QTest::newRow("blank --lang=") << QStringList{"--lang= ", "models"};
+        QTest::newRow("empty --model and --port") << QStringList{"--model", "", "--port", "", "test"};
         QTest::newRow("block verb") << QStringList{"block", "erase"};
         QTest::newRow("add bad kind") << QStringList{"add", "Pine", "BT", "BT1"};
         QTest::newRow("add bar in model") << QStringList{"add", "Pine|X", "USB", "USB"};
