@@ -18,7 +18,9 @@ struct Exchange;
 // version at 44) followed by D data bytes. Each header is answered with one status byte (0 accepted, 1 wrong
 // type, 2 wrong header, 3 CRC error, 4 storage error, 5 storage check error, 6 name error); data gets no answer.
 // The package has no end mark: when no new header starts within --dfu-final-ms after a section's data, the
-// printer answers the final status byte. A key/value frame where a header would start ends the package.
+// printer answers the final status byte. A key/value frame where a header would start ends the package. The
+// package belongs to the connection that sends its first header byte; it ends when that connection closes in the
+// middle of a section, and other connections are read as usual meanwhile.
 //
 // BIN update: 1D 75 55 AA or do "enter_ota" puts the printer in update mode; getval "pack_length" answers the
 // packet length as 4 bytes little-endian; each packet is do "ota" in key/value framing followed by offset (4),
