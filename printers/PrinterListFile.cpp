@@ -43,6 +43,18 @@ QString buildDescriptor(const QString &kind, const QString &portName, const QStr
     return QStringLiteral("Invalid");
 }
 
+QString PrinterListFile::path() { return platform::filesFolder() + QStringLiteral("PrinterList.txt"); }
+
+QStringList PrinterListFile::readLines() { return platform::readNonBlankLines(path()); }
+
+QList<PrinterRecord> PrinterListFile::readRecords()
+{
+    QList<PrinterRecord> out;
+    for (const QString &line : readLines())
+        out << PrinterRecord::fromLine(line);
+    return out;
+}
+
 namespace {
 // How long a writer waits for another one to finish with the list (they hold it for milliseconds).
 constexpr int kLockWaitMs = 10000;
@@ -85,18 +97,6 @@ bool changedMeanwhile(int index, QString *error)
     return false;
 }
 } // namespace
-
-QString PrinterListFile::path() { return platform::filesFolder() + QStringLiteral("PrinterList.txt"); }
-
-QStringList PrinterListFile::readLines() { return platform::readNonBlankLines(path()); }
-
-QList<PrinterRecord> PrinterListFile::readRecords()
-{
-    QList<PrinterRecord> out;
-    for (const QString &line : readLines())
-        out << PrinterRecord::fromLine(line);
-    return out;
-}
 
 QList<PrinterRecord> PrinterListFile::loadWithDefault(const QStringList &models, QString *error)
 {
