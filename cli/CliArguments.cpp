@@ -8,8 +8,18 @@ namespace {
 const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("--model"), QStringLiteral("--port"),
                                    QStringLiteral("--lang"),    QStringLiteral("--out"),   QStringLiteral("--read"),
                                    QStringLiteral("--flag"),    QStringLiteral("--byte"),  QStringLiteral("--word"),
-                                   QStringLiteral("--text"),    QStringLiteral("--len")};
+                                   QStringLiteral("--text"),    QStringLiteral("--len"),
+                                   // print-text
+                                   QStringLiteral("--file"), QStringLiteral("--width"), QStringLiteral("--height"),
+                                   QStringLiteral("--codepage"),
+                                   // diagnostics
+                                   QStringLiteral("--hex-text"), QStringLiteral("--repeat"), QStringLiteral("--interval"),
+                                   // picture and storage
+                                   QStringLiteral("--scale"), QStringLiteral("--preview"), QStringLiteral("--storage"),
+                                   QStringLiteral("--position")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
+// Flags of single commands, kept in Invocation::options with an empty value.
+const QStringList kCommandFlags = {QStringLiteral("--verify"), QStringLiteral("--dither"), QStringLiteral("--all")};
 
 const char *const kSwitches[] = {"-CN", "-EN", "-TW", "-JP", "-RU", "-PT", "-ES"};
 } // namespace
@@ -47,6 +57,12 @@ Invocation parseArguments(const QStringList &arguments)
             if (arg == u"--json") inv.json = true;
             else if (arg == u"--yes") inv.yes = true;
             else inv.help = true;
+            continue;
+        }
+        if (kCommandFlags.contains(arg)) {
+            if (hasInlineValue)
+                throw UsageError{QStringLiteral("the option %1 takes no value").arg(arg), QString()};
+            inv.options.insert(arg, QString());
             continue;
         }
         if (!kValueOptions.contains(arg))

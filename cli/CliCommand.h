@@ -83,5 +83,16 @@ int cmdGetKey(CommandContext &ctx);
 int cmdSetKey(CommandContext &ctx);
 int cmdSend(CommandContext &ctx);
 int cmdBlock(CommandContext &ctx);
+int cmdPrintText(CommandContext &ctx); // CommandsPrintText.cpp
+int cmdRfid(CommandContext &ctx); // CommandsRfid.cpp: read, write, power, rssi, version, calibrate
+int cmdFirmware(CommandContext &ctx); // CommandsFirmware.cpp: method, package FILE, bin FILE, scan FILE
+// CommandsDiag.cpp
+int cmdInfo(CommandContext &ctx);
+int cmdStatus(CommandContext &ctx);
+int cmdScanTest(CommandContext &ctx);
+int cmdSendHexText(CommandContext &ctx); // send --hex-text
+// CommandsPicture.cpp: the file download window's work.
+int cmdPicture(CommandContext &ctx); // convert, download, list, print, delete
+int cmdStorage(CommandContext &ctx);
 
 } // namespace lu::cli

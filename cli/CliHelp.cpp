@@ -46,12 +46,17 @@ QString helpText()
         "getkey and setkey send the run's command flag byte unless --flag F is given.\n"
         "block write takes the 256 bytes of a block, or the hexadecimal text block read prints; its first\n"
         "byte must be 78, and the checksum is always made anew.\n"
+        "firmware scan needs no printer. firmware package and bin run the firmware windows' downloads for\n"
+        "the selected printer whatever its model, draw a progress bar on stderr on a terminal, stop between\n"
+        "two steps on Ctrl+C (the port is closed), and exit 0 only on the printer's success answer.\n"
         "\n"
         "Exit status: 0 success; 1 a printer, port or file error (its text on stderr), an unanswered or\n"
         "declined question; 2 a usage error (with a usage line).\n"
         "\n"
         "Files: the program folder is the executable's folder; LABELUTILITY_PROGRAM_DIR overrides it.\n"
-        "The printer list is files/PrinterList.txt there, shared with the windows.\n"
+        "The printer list is files/PrinterList.txt there, shared with the windows. When files/ is not\n"
+        "writable (an installed copy), it is ~/.config/labelutility/PrinterList.txt ($XDG_CONFIG_HOME),\n"
+        "started from the program folder's list.\n"
         "\n"
         "Examples:\n"
         "  labelutility-cli list\n"
@@ -69,7 +74,8 @@ QString helpText()
         "  labelutility-cli send --text 'SELFTEST\\r\\n'\n"
         "  labelutility-cli send 1B 1B 08 --read 1\n"
         "  labelutility-cli block read --out block.bin && labelutility-cli block write block.bin\n"
-        "  labelutility-cli --lang JP delete 3 --yes\n");
+        "  labelutility-cli --lang JP delete 3 --yes\n"
+        "  labelutility-cli firmware scan C300.gdl && labelutility-cli --printer 2 firmware package C300.gdl\n");
     return t;
 }
 

@@ -59,6 +59,10 @@ bool readBlockFile(const CommandContext &ctx, const QString &path, comm::Paramet
 
 int cmdSend(CommandContext &ctx)
 {
+    if (ctx.inv.hasOption(QStringLiteral("--hex-text")))
+        return cmdSendHexText(ctx); // as the command test window sends
+    if (ctx.inv.hasOption(QStringLiteral("--repeat")) || ctx.inv.hasOption(QStringLiteral("--interval")))
+        ctx.usage(QStringLiteral("--repeat and --interval go with --hex-text"));
     const bool hasText = ctx.inv.hasOption(QStringLiteral("--text"));
     if (hasText == !ctx.inv.args.isEmpty())
         ctx.usage(QStringLiteral("send takes either hexadecimal bytes or --text"));

@@ -49,17 +49,24 @@ QString localeNameOf(int id)
     return QStringLiteral("en_US");
 }
 
+// The Windows code pages a printer text may be sent in, by number, and iconv's name for each.
+struct CodePageName {
+    int codePage;
+    const char *iconv;
+};
+constexpr CodePageName kCodePages[] = {
+    {874, "CP874"},   {932, "CP932"},   {936, "CP936"},   {949, "CP949"},   {950, "CP950"},
+    {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"}, {1253, "CP1253"}, {1254, "CP1254"},
+    {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"}, {437, "CP437"},
+    {850, "CP850"},   {852, "CP852"},   {866, "CP866"},   {65001, "UTF-8"},
+};
+
 const char *iconvName(int codePage)
 {
-    switch (codePage) {
-    case 936: return "CP936";
-    case 950: return "CP950";
-    case 932: return "CP932";
-    case 949: return "CP949";
-    case 1251: return "CP1251";
-    case 1252: return "CP1252";
-    default: return nullptr;
-    }
+    for (const auto &c : kCodePages)
+        if (c.codePage == codePage)
+            return c.iconv;
+    return nullptr;
 }
 
 QByteArray convert(const char *to, const char *from, const QByteArray &in, const QByteArray &replacement, int unitSize)
@@ -84,14 +91,28 @@ QByteArray convert(const char *to, const char *from, const QByteArray &in, const
             continue;
         }
         // An unconvertible or invalid unit: put the replacement and skip one input unit.
-        if (outLeft < static_cast<size_t>(replacement.size()))
-            break;
+        if (outLeft < static_cast<size_t>(replacement.size())) {
+            const qsizetype used = outPtr - out.data();
+            out.resize(out.size() * 2);
+            outPtr = out.data() + used;
+            outLeft = static_cast<size_t>(out.size() - used);
+        }
         for (char c : replacement)
             *outPtr++ = c;
         outLeft -= static_cast<size_t>(replacement.size());
         const size_t skip = std::min<size_t>(static_cast<size_t>(unitSize), inLeft);
         inPtr += skip;
         inLeft -= skip;
+    }
+    // Stateful converters (CP1258 combines a base letter with a following tone mark) hold back the last character
+    // until told that the input has ended.
+    for (;;) {
+        if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<size_t>(-1) || errno != E2BIG)
+            break;
+        const qsizetype used = outPtr - out.data();
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = static_cast<size_t>(out.size() - used);
     }
     iconv_close(cd);
     out.resize(outPtr - out.data());
@@ -148,13 +169,18 @@ int ansiCodePage(int languageId)
 
 int systemAnsiCodePage() { return ansiCodePage(systemLanguageId()); }
 
+bool isKnownCodePage(int codePage) { return iconvName(codePage) != nullptr; }
+
 QByteArray toCodePage(const QString &text, int codePage)
 {
     const char *name = iconvName(codePage);
     if (!name)
         return text.toLatin1();
-    return convert(name, "UTF-16LE", QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
-                   QByteArray("?"), 2);
+    // Whole characters (UTF-32), so that a character outside the code page gives one '?' even when it needs a
+    // surrogate pair; a lone surrogate becomes U+FFFD first and then '?' as well.
+    const QList<uint> ucs4 = text.toUcs4();
+    const QByteArray in(reinterpret_cast<const char *>(ucs4.constData()), ucs4.size() * 4);
+    return convert(name, "UTF-32LE", in, QByteArray("?"), 4);
 }
 
 QString fromCodePage(const QByteArray &bytes, int codePage)

@@ -16,8 +16,11 @@ QString languageName(int languageId);
 int ansiCodePage(int languageId);
 int systemAnsiCodePage();
 
-// Text bound for a printer, converted to a Windows code page through iconv. Characters the code page cannot
-// hold become '?'. An unknown code page falls back to Latin-1 (1252 semantics for the ASCII range).
+// Text bound for a printer, converted to a Windows code page through iconv: 874, 932, 936, 949, 950, 1250 to
+// 1258, 437, 850, 852, 866 and 65001 (UTF-8). Each character the code page cannot hold becomes one '?', as the
+// Windows conversion writes its default character. An unknown code page falls back to Latin-1 (1252 semantics
+// for the ASCII range).
+bool isKnownCodePage(int codePage);
 QByteArray toCodePage(const QString &text, int codePage);
 QString fromCodePage(const QByteArray &bytes, int codePage);
 

@@ -8,6 +8,8 @@
 #include "app/mdlConstLangVar.h"
 #include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
+#include "download/FirmwareMethod.h"
+#include "download/FormDownFirmwareSelType.h"
 #include "platform/MessageService.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -426,10 +428,13 @@ void T_frmMain_Label::btnParameterSettingClick()
 
 void T_frmMain_Label::btnDFUClick()
 {
-    // The update method choice (TfrmDownFirmwareSelType) comes with the firmware windows; until then the
-    // preselected method is taken as the user's choice.
-    const QString window = functions::firmwareUpdate([](const QString &preselected) {
-        return functions::FirmwareChoice{true, preselected == u"BIN"};
+    // The user confirms the update method (preset and locked after the printer's answer); Cancel ends here.
+    const QString window = functions::firmwareUpdate([this](const QString &preset) {
+        download::TfrmDownFirmwareSelType dialog(this);
+        if (!preset.isEmpty())
+            dialog.Preset(preset, true);
+        dialog.exec();
+        return functions::FirmwareChoice{dialog.chosen(), download::isBinMethod(dialog.chosenKey())};
     });
     if (!window.isEmpty())
         openWindow(window);

@@ -8,6 +8,7 @@
 #include "comm/PrinterQueries.h"
 #include "comm/mdlDevBasePrt.h"
 #include "comm/mdlPrinterLib.h"
+#include "download/FirmwareMethod.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Sleep.h"
@@ -320,30 +321,33 @@ bool startOutsideUpdateProgram()
     return QProcess::startDetached(program, {}, platform::programFolder() + QStringLiteral("FWUpdate"));
 }
 
-QString firmwareUpdate(const FirmwareChooser &chooser)
+std::optional<QString> readUpdateMethod()
 {
     PrinterLib &ports = PrinterLib::instance();
+    if (!openCurrentPort())
+        return std::nullopt;
+    // The read command goes out on the port this function opened; the answer is read 200 ms later.
+    ports.LastPortResult = ports.WriteBytes(PortSet::TSPL, comm::BuildGetVal(QStringLiteral("update_method")));
+    platform::sleepMs(200);
+    uint8_t buffer[512] = {};
+    int32_t received = 0;
+    QString answer;
+    if (ports.ReadUntilEnd(PortSet::TSPL, buffer, 512, 0, &received) == 0)
+        for (int i = 0; i < received; ++i)
+            if (buffer[i])
+                answer += QChar(buffer[i]);
+    ports.ClosePort(PortSet::TSPL);
+    return answer.trimmed();
+}
+
+QString firmwareUpdate(const FirmwareChooser &chooser)
+{
     if (featureTable().featureGranted(QStringLiteral("FTNNo_Dfu_UpdateMethod1"))) {
-        if (!openCurrentPort())
+        const std::optional<QString> answer = readUpdateMethod();
+        if (!answer)
             return QString();
-        // The read command goes out on the port this function opened; the answer is read 200 ms later.
-        ports.LastPortResult = ports.WriteBytes(PortSet::TSPL, comm::BuildGetVal(QStringLiteral("update_method")));
-        platform::sleepMs(200);
-        uint8_t buffer[512] = {};
-        int32_t received = 0;
-        QString answer;
-        if (ports.ReadUntilEnd(PortSet::TSPL, buffer, 512, 0, &received) == 0)
-            for (int i = 0; i < received; ++i)
-                if (buffer[i])
-                    answer += QChar(buffer[i]);
-        answer = answer.trimmed();
-        ports.ClosePort(PortSet::TSPL);
-        QString preselected;
-        if (answer.compare(QStringLiteral("DFU"), Qt::CaseInsensitive) == 0)
-            preselected = QStringLiteral("DFU");
-        else if (answer == u"BIN")
-            preselected = QStringLiteral("BIN");
-        const FirmwareChoice choice = chooser ? chooser(preselected) : FirmwareChoice{};
+        // "DFU" and "BIN" preset their method whatever their letter case.
+        const FirmwareChoice choice = chooser ? chooser(download::presetMethodFor(*answer)) : FirmwareChoice{};
         if (!choice.confirmed)
             return QString();
         if (choice.binary)

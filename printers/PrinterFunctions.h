@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace lu::printers {
 
@@ -48,8 +49,8 @@ int settingsType(QString *matchedList = nullptr);
 QString chooseSettingsWindow();
 QString settingsWindowName(int type, bool firmwareAtLeast);
 
-// Firmware update: the method choice is asked through chooser (preselection "DFU", "BIN" or ""); it returns
-// true for "binary", false for DFU, and nothing when cancelled.
+// Firmware update: the method choice is asked through chooser (preset "DFU 01", "BIN 01" or "" after the
+// printer's update_method answer); it returns binary true for the BIN method, and confirmed false when cancelled.
 struct FirmwareChoice {
     bool confirmed = false;
     bool binary = false;
@@ -57,6 +58,9 @@ struct FirmwareChoice {
 using FirmwareChooser = std::function<FirmwareChoice(const QString &preselected)>;
 // Returns the window to open ("" when the outside program was started or the function ended).
 QString firmwareUpdate(const FirmwareChooser &chooser);
+// The printer's "update_method" answer (trimmed), read on the port the function opens and closes; nothing when
+// the port did not open (the port error box is shown).
+std::optional<QString> readUpdateMethod();
 // Starts FWUpdate/Dfu Update Tool from the program folder, shown normally; waits for nothing.
 bool startOutsideUpdateProgram();
 

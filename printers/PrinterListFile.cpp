@@ -43,7 +43,7 @@ QString buildDescriptor(const QString &kind, const QString &portName, const QStr
     return QStringLiteral("Invalid");
 }
 
-QString PrinterListFile::path() { return platform::filesFolder() + QStringLiteral("PrinterList.txt"); }
+QString PrinterListFile::path() { return platform::printerListPath(); }
 
 QStringList PrinterListFile::readLines() { return platform::readNonBlankLines(path()); }
 

@@ -13,7 +13,7 @@ namespace lu::printers {
 
 class PrinterListFile {
 public:
-    static QString path(); // <program>/files/PrinterList.txt
+    static QString path(); // platform::printerListPath(): files/ when writable, else the user's config folder
 
     // The non-blank lines, untrimmed; a missing or unreadable file gives what could be read (nothing).
     static QStringList readLines();

@@ -11,6 +11,8 @@ PACKAGES=(
   libgif-dev libpng-dev libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-dejavu-core
+  dpkg-dev file        # scripts/package.sh: dpkg-shlibdeps finds the package's dependencies
+  desktop-file-utils   # the install test checks the menu entry with desktop-file-validate
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev llvm)

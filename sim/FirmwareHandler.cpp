@@ -93,6 +93,7 @@ int FirmwareHandler::consumePackage(Session *session, QByteArrayView buf, bool f
         ex.classify(QStringLiteral("dfu-data"));
         p.dataLeft -= take;
         p.bytes += take;
+        p.image.append(buf.first(take));
         ex.fields.insert(QStringLiteral("section"), static_cast<int>(p.sections.size()));
         ex.fields.insert(QStringLiteral("left"), static_cast<double>(p.dataLeft));
         if (p.dataLeft == 0) {
@@ -131,6 +132,7 @@ int FirmwareHandler::consumePackage(Session *session, QByteArrayView buf, bool f
         return take;
     }
     p.bytes += kHeaderSize;
+    p.image.append(ex.bytes);
     if (size == 0) {
         p.sections.append(p.current);
         m_final.start(m_printer.config().dfuFinalMs);
@@ -154,6 +156,7 @@ void FirmwareHandler::finishPackage()
     ex.answer.statusOffset = 0;
     ex.answer.statusSize = 1;
     s.package.active = false;
+    m_printer.exportFile(QStringLiteral("package.bin"), s.package.image);
     // A section whose version reads as dotted numbers becomes the printer's firmware version.
     if (!s.package.sections.isEmpty()) {
         static const QRegularExpression dotted(QStringLiteral("(\\d+)\\.(\\d+)\\.(\\d+)"));
@@ -179,6 +182,7 @@ void FirmwareHandler::endPackage(Session *session, const QString &reason)
     s.package.active = false;
     s.package.header.clear();
     s.package.inData = false;
+    m_printer.exportFile(QStringLiteral("package.bin"), s.package.image);
     m_printer.note(session, QStringLiteral("package-ended"), QJsonObject{{QStringLiteral("reason"), reason}});
 }
 
@@ -189,6 +193,7 @@ void FirmwareHandler::enterUpdateMode(const QString &how)
     u.image.clear();
     u.packets = 0;
     m_printer.note(nullptr, QStringLiteral("update-mode"), QJsonObject{{QStringLiteral("via"), how}});
+    m_printer.restartForUpdate();
 }
 
 void FirmwareHandler::updatePacket(Session *session, const QByteArray &frame)

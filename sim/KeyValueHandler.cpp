@@ -251,13 +251,7 @@ void KeyValueHandler::handleDo(Exchange &ex, const QStringList &args)
             s.addJob(job);
         }
     } else if (key == QLatin1String("scan_trigger")) {
-        if (!s.scans.isEmpty()) {
-            const QByteArray scan = s.scans.takeFirst();
-            ex.answer.set(scan);
-            ex.outFields.insert(QStringLiteral("text"), QString::fromLatin1(scan));
-        } else {
-            ex.fields.insert(QStringLiteral("scan_queued"), false);
-        }
+        m_printer.scanner().trigger(ex);
     } else if (key == QLatin1String("save_param_zone")) {
         ex.answer.set(m_printer.textAnswer(QStringLiteral("OK")));
     } else if (key == QLatin1String("factory_default")) {

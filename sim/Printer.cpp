@@ -29,7 +29,8 @@ Printer::Printer(PrinterConfig config, PrinterState state, QObject *parent)
       m_query(*this),
       m_transfer(*this),
       m_firmware(*this),
-      m_rfid(*this)
+      m_rfid(*this),
+      m_scanner(*this)
 {
 }
 
@@ -58,6 +59,7 @@ bool Printer::start(QStringList *lines, QString *error)
         auto *tcp = new TcpTransport(this);
         if (!tcp->listen(address, error))
             return false;
+        m_tcp.append(tcp);
         connect(tcp, &TcpTransport::newLink, this, [this](Link *link) { addLink(link); });
         lines->append(QStringLiteral("LISTEN ") + tcp->boundAddress());
     }
@@ -79,6 +81,7 @@ void Printer::addLink(Link *link)
 {
     ++m_state.connections;
     auto *session = new Session(link, this, m_nextSession++, m_config.stallMs, m_config.jobIdleMs);
+    session->jobs().setCodePage(m_config.codePage);
     m_sessions.append(session);
     note(session, QStringLiteral("connect"), QJsonObject{{QStringLiteral("peer"), link->describe()}});
 }
@@ -257,6 +260,22 @@ void Printer::exportFile(const QString &name, const QByteArray &data, bool appen
     }
 }
 
+void Printer::restartForUpdate()
+{
+    const int ms = m_config.otaReopenMs;
+    if (ms <= 0)
+        return;
+    note(nullptr, QStringLiteral("restart"), QJsonObject{{QStringLiteral("reopen_ms"), ms}});
+    QTimer::singleShot(0, this, [this, ms] {
+        for (TcpTransport *t : std::as_const(m_tcp))
+            t->suspend(ms);
+        const QList<Session *> sessions = m_sessions;
+        for (Session *s : sessions)
+            if (!s->link()->persistent())
+                s->dropNow();
+    });
+}
+
 void Printer::shutdown()
 {
     for (Session *s : std::as_const(m_sessions))
@@ -276,8 +295,10 @@ void Printer::recordJob(Session *session, const QJsonObject &job, const QByteArr
     // A CPCL RFID printer runs its waiting tag commands when the job's PRINT arrives.
     if (job.value(QStringLiteral("lang")).toString() == QLatin1String("CPCL") && !m_state.rfidQueue.isEmpty()) {
         const QByteArray answer = m_rfid.runQueued();
-        if (!answer.isEmpty())
+        if (!answer.isEmpty()) {
             ex.answer.set(answer);
+            ex.answer.delayMs = m_rfid.answerDelayMs();
+        }
     }
     finish(ex);
 }

@@ -5,6 +5,7 @@
 #include "sim/PrinterState.h"
 #include "sim/QueryHandler.h"
 #include "sim/RfidHandler.h"
+#include "sim/ScannerHandler.h"
 #include "sim/SimOptions.h"
 #include "sim/TransferHandler.h"
 
@@ -15,6 +16,7 @@
 namespace lu::sim {
 
 class Link;
+class TcpTransport;
 class Recorder;
 class Session;
 struct Exchange;
@@ -34,6 +36,7 @@ public:
     TransferHandler &transfer() { return m_transfer; }
     FirmwareHandler &firmware() { return m_firmware; }
     RfidHandler &rfid() { return m_rfid; }
+    ScannerHandler &scanner() { return m_scanner; }
     const PrinterConfig &config() const { return m_config; }
 
     // Session side.
@@ -59,6 +62,9 @@ public:
     void writeStateNow();
     // Writes a stored file or the update image to --files-dir, when given.
     void exportFile(const QString &name, const QByteArray &data, bool append = false);
+    // The printer restarts into its update mode: after the current frame every connection is dropped and the
+    // TCP listeners refuse connections for --ota-reopen-ms (nothing happens when it is 0).
+    void restartForUpdate();
     // Ends every connection's pending job and a font library in progress, and writes the state (at exit).
     void shutdown();
     void recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes);
@@ -76,6 +82,7 @@ private:
     FaultSet m_faults;
     std::shared_ptr<Recorder> m_recorder;
     QList<Session *> m_sessions;
+    QList<TcpTransport *> m_tcp;
     int m_nextSession = 1;
     quint32 m_exchangeSeq = 0;
     bool m_stateDirty = false;
@@ -86,6 +93,7 @@ private:
     TransferHandler m_transfer;
     FirmwareHandler m_firmware;
     RfidHandler m_rfid;
+    ScannerHandler m_scanner;
 };
 
 } // namespace lu::sim

@@ -184,6 +184,8 @@ QString buildInitialState(const PrinterConfig &c, const QString &programDir, Pri
     s->rfidRssi = c.rfidRssi;
     s->rfidVersion = c.rfidVersion;
     s->scans = c.scans;
+    s->scanDelayMs = c.scanDelayMs;
+    s->scanSilentTriggers = c.scanSilentTriggers;
     s->packLength = c.packLength;
 
     // --set comes last so that it overrides every value above, counters included.

@@ -82,7 +82,9 @@ QJsonObject PrinterState::toJson() const
                                                  {QStringLiteral("has_tag"), rfidHasTag},
                                                  {QStringLiteral("power"), rfidPower},
                                                  {QStringLiteral("rssi"), rfidRssi},
-                                                 {QStringLiteral("version"), rfidVersion}});
+                                                 {QStringLiteral("version"), rfidVersion},
+                                                 {QStringLiteral("calibrations"), rfidCalibrations},
+                                                 {QStringLiteral("writes"), rfidWrites}});
     QJsonArray scanArr;
     for (const QByteArray &s : scans)
         scanArr.append(QString::fromLatin1(s));
@@ -100,7 +102,9 @@ QJsonObject PrinterState::toJson() const
         secs.append(s);
     o.insert(QStringLiteral("package"), QJsonObject{{QStringLiteral("active"), package.active},
                                                     {QStringLiteral("sections"), secs},
-                                                    {QStringLiteral("bytes"), static_cast<double>(package.bytes)}});
+                                                    {QStringLiteral("bytes"), static_cast<double>(package.bytes)},
+                                                    {QStringLiteral("crc32"),
+                                                     QString::number(crc32Standard(package.image), 16).toUpper()}});
     o.insert(QStringLiteral("update"),
              QJsonObject{{QStringLiteral("update_mode"), update.updateMode},
                          {QStringLiteral("dfu_mode"), update.dfuMode},

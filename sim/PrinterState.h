@@ -28,6 +28,7 @@ struct PackageState {
     QJsonObject current;   // the section being received
     QList<QJsonObject> sections;
     qint64 bytes = 0;
+    QByteArray image; // the accepted headers and data as they arrived (package.bin in --files-dir)
 };
 
 // The BIN update: update mode, and the image assembled from the "ota" packets.
@@ -71,8 +72,12 @@ struct PrinterState {
     int rfidRssi = 120;
     QString rfidVersion;
     QList<QByteArray> rfidQueue; // deferred rfid_wr commands of a CPCL RFID printer
+    int rfidCalibrations = 0;    // do "rfid_calibrate" received
+    int rfidWrites = 0;          // tag writes stored
 
     QList<QByteArray> scans; // queued scanner answers
+    int scanDelayMs = 0;        // the scanner answers this long after its trigger
+    int scanSilentTriggers = 0; // the first triggers that get no answer
 
     quint32 packLength = 4096;
 

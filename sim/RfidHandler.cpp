@@ -24,6 +24,11 @@ QByteArray RfidHandler::run(const QString &command, QString *what)
         return "error";
     }
     const QString op = parts[0];
+    if (m_printer.config().rfidError) {
+        *what = QStringLiteral("module error");
+        return "error";
+    }
+    const bool writeFails = m_printer.config().rfidWriteFails;
     bool lengthOk = false;
     auto readBack = [&](int n) -> QByteArray {
         return toHex(s.rfidTag.left(n)).remove(QLatin1Char(' ')).toLatin1();
@@ -33,6 +38,7 @@ QByteArray RfidHandler::run(const QString &command, QString *what)
         if (hex.isEmpty() || !fromHex(hex, &data) || data.size() > kTagBytes)
             return false;
         s.rfidTag.replace(0, data.size(), data);
+        ++s.rfidWrites;
         return true;
     };
     if (op == QLatin1String("r")) {
@@ -46,7 +52,7 @@ QByteArray RfidHandler::run(const QString &command, QString *what)
     }
     if (op == QLatin1String("w")) {
         *what = QStringLiteral("write");
-        if (!s.rfidHasTag)
+        if (!s.rfidHasTag || writeFails)
             return kNgNg;
         return write(parts.mid(4).join(QLatin1Char(','))) ? kOkOk : QByteArray("error");
     }
@@ -55,7 +61,7 @@ QByteArray RfidHandler::run(const QString &command, QString *what)
         const int n = parts[4].trimmed().toInt(&lengthOk);
         if (!lengthOk || n < 1 || n > kTagBytes)
             return "error";
-        if (!s.rfidHasTag)
+        if (!s.rfidHasTag || writeFails)
             return kNg;
         if (!write(parts.mid(5).join(QLatin1Char(','))))
             return "error";
@@ -79,6 +85,7 @@ void RfidHandler::handleCommand(Exchange &ex, const QString &command)
     }
     QString what;
     ex.answer.set(run(command, &what));
+    ex.answer.delayMs = answerDelayMs();
     ex.fields.insert(QStringLiteral("rfid"), what);
     ex.outFields.insert(QStringLiteral("text"), QString::fromLatin1(QByteArray(ex.answer.bytes).replace('\0', "")));
 }
@@ -94,6 +101,8 @@ QByteArray RfidHandler::runQueued()
     s.rfidQueue.clear();
     return answer;
 }
+
+int RfidHandler::answerDelayMs() const { return m_printer.config().rfidDelayMs; }
 
 void RfidHandler::handleLevel(Exchange &ex, const QString &key, const QString &value)
 {
@@ -115,6 +124,8 @@ void RfidHandler::handleAction(Exchange &ex, const QString &key)
     ++s.actions[key];
     if (key == QLatin1String("rfid_print"))
         s.rfidQueue.clear(); // a new RFID operation starts
+    else if (key == QLatin1String("rfid_calibrate") && !ex.refused())
+        ++s.rfidCalibrations;
     ex.fields.insert(QStringLiteral("has_tag"), s.rfidHasTag);
 }
 

@@ -17,6 +17,9 @@ struct Exchange;
 //
 // With --rfid-cpcl the printer works like the CPCL RFID model: rfid_wr commands wait for the next CPCL job and
 // run when its PRINT arrives; the answer of the last one goes out then.
+//
+// Faults of the module: --rfid-error answers "error" to every tag command, --rfid-write-fails stores no write
+// ("NG" answers), --rfid-delay MS sends the tag answers late. do "rfid_calibrate" is counted in the state.
 class RfidHandler {
 public:
     explicit RfidHandler(Printer &printer) : m_printer(printer) {}
@@ -26,6 +29,8 @@ public:
     void handleAction(Exchange &ex, const QString &key);
     // Runs the commands a CPCL job was waiting for; returns their answer (empty when none were waiting).
     QByteArray runQueued();
+    // How late tag answers go out (--rfid-delay).
+    int answerDelayMs() const;
 
 private:
     QByteArray run(const QString &command, QString *what);

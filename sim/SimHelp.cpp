@@ -48,12 +48,22 @@ Model:
   --rfid-power N          transmit power 0-150.  --rfid-rssi N: RSSI threshold 0-255.
   --rfid-version TEXT     getval "rfid_version".
   --rfid-cpcl             tag commands wait for the next CPCL job's PRINT (the CPCL RFID model).
+  --rfid-error            the RFID module answers "error" to every tag command.
+  --rfid-write-fails      tag writes are not stored: "w" answers "NG" NUL "NG" NUL, "s" answers "NG" NUL.
+  --rfid-delay MS         tag answers go out MS milliseconds late (also the CPCL job's answer).
   --scan TEXT             a scan answering do "scan_trigger" (repeatable, a queue; \r \n \t \xHH escapes).
+  --scan-delay MS         the scan goes out MS milliseconds after its trigger (default 0).
+  --scan-silent N         the first N triggers get no answer (nothing in front of the scanner yet).
   --pack-length N         BIN update packet length (getval "pack_length", 4 bytes LE); default 4096.
   --ota-crc packet|standard  CRC the printer checks in BIN packets: packet (register starts at 0, result
                           complemented; "abc" gives 359A672F, the default) or standard CRC-32 (352441C2).
+  --ota-reopen-ms N       on entering the update mode (do "enter_ota" or 1D 75 55 AA) the printer restarts:
+                          it drops its TCP connections and takes none for N ms (default 0: no restart).
+                          The received package goes to package.bin in --files-dir.
   --dfu-final-ms N        quiet time after a package section before the final status byte (default 1000).
   --job-idle-ms N         quiet time that ends a plain text job (ESC, CPCL line print); default 1000.
+  --codepage N            Windows code page of job texts (default 1252; UTF-8 jobs are recognised and
+                          shown as UTF-8); the record's "texts" and "lines" are decoded in it.
   --stall-ms N            quiet time after which an incomplete frame is recorded as raw (default 1500).
   --text-end nul|none     end byte after text answers of getval (default nul).
 

@@ -228,7 +228,25 @@ const QList<Option> &options()
          }},
         {"--rfid-version", true, [](PrinterConfig &c, const QString &v) { c.rfidVersion = v; return QString(); }},
         {"--rfid-cpcl", false, [](PrinterConfig &c, const QString &) { c.rfidCpcl = true; return QString(); }},
+        {"--rfid-error", false, [](PrinterConfig &c, const QString &) { c.rfidError = true; return QString(); }},
+        {"--rfid-write-fails", false,
+         [](PrinterConfig &c, const QString &) { c.rfidWriteFails = true; return QString(); }},
+        {"--rfid-delay", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--rfid-delay"), v, 0, 60000,
+                              [&c](qint64 n) { c.rfidDelayMs = static_cast<int>(n); });
+         }},
         {"--scan", true, [](PrinterConfig &c, const QString &v) { c.scans.append(unescape(v)); return QString(); }},
+        {"--scan-delay", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--scan-delay"), v, 0, 60000,
+                              [&c](qint64 n) { c.scanDelayMs = static_cast<int>(n); });
+         }},
+        {"--scan-silent", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--scan-silent"), v, 0, 1000000,
+                              [&c](qint64 n) { c.scanSilentTriggers = static_cast<int>(n); });
+         }},
         {"--pack-length", true,
          [](PrinterConfig &c, const QString &v) {
              return intOption(QStringLiteral("--pack-length"), v, 1, 1 << 20,
@@ -241,6 +259,11 @@ const QList<Option> &options()
              c.otaStandardCrc = v == QLatin1String("standard");
              return QString();
          }},
+        {"--ota-reopen-ms", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--ota-reopen-ms"), v, 0, 600000,
+                              [&c](qint64 n) { c.otaReopenMs = static_cast<int>(n); });
+         }},
         {"--dfu-final-ms", true,
          [](PrinterConfig &c, const QString &v) {
              return intOption(QStringLiteral("--dfu-final-ms"), v, 1, 600000,
@@ -250,6 +273,11 @@ const QList<Option> &options()
          [](PrinterConfig &c, const QString &v) {
              return intOption(QStringLiteral("--job-idle-ms"), v, 1, 600000,
                               [&c](qint64 n) { c.jobIdleMs = static_cast<int>(n); });
+         }},
+        {"--codepage", true,
+         [](PrinterConfig &c, const QString &v) {
+             return intOption(QStringLiteral("--codepage"), v, 1, 65535,
+                              [&c](qint64 n) { c.codePage = static_cast<int>(n); });
          }},
         {"--stall-ms", true,
          [](PrinterConfig &c, const QString &v) {

@@ -48,11 +48,18 @@ struct PrinterConfig {
     int rfidRssi = 120;
     QString rfidVersion = QStringLiteral("RFID-1.0.2");
     bool rfidCpcl = false;
+    bool rfidError = false;      // --rfid-error: the module answers "error" to every tag command
+    bool rfidWriteFails = false; // --rfid-write-fails: tag writes are not stored and answered "NG"
+    int rfidDelayMs = 0;         // --rfid-delay MS: tag answers go out late
     QList<QByteArray> scans;
+    int scanDelayMs = 0;
+    int scanSilentTriggers = 0;
     quint32 packLength = 4096;
     bool otaStandardCrc = false;
     int dfuFinalMs = 1000;
+    int otaReopenMs = 0; // update mode: the printer restarts, refusing connections this long
     int jobIdleMs = 1000;
+    int codePage = 1252; // the Windows code page the printer reads job texts in (UTF-8 jobs are told apart)
     int stallMs = 1500;
     bool textEndNul = true;
     QString record;

@@ -1,6 +1,7 @@
 #include "sim/TcpTransport.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace lu::sim {
 
@@ -67,6 +68,16 @@ bool TcpTransport::listen(const QString &addressAndPort, QString *error)
         return false;
     }
     return true;
+}
+
+void TcpTransport::suspend(int ms)
+{
+    if (!m_server.isListening())
+        return;
+    const QHostAddress address = m_server.serverAddress();
+    const quint16 port = m_server.serverPort();
+    m_server.close();
+    QTimer::singleShot(ms, this, [this, address, port] { m_server.listen(address, port); });
 }
 
 QString TcpTransport::boundAddress() const

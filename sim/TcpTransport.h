@@ -29,6 +29,8 @@ public:
     // addressAndPort: "127.0.0.1:PORT", PORT 0 picks a free port.
     bool listen(const QString &addressAndPort, QString *error);
     QString boundAddress() const; // "127.0.0.1:40123"
+    // Stops listening for ms milliseconds (connection attempts are refused), then listens on the same port.
+    void suspend(int ms);
 
 Q_SIGNALS:
     void newLink(lu::sim::Link *link);

@@ -1,10 +1,14 @@
 // The platform layer: profile-string reading, text files, language identifiers and code pages.
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/SystemLanguage.h"
 #include "platform/TextFile.h"
 #include "tests/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lu::platform;
@@ -67,6 +71,51 @@ private Q_SLOTS:
             QSKIP("running as root: a read-only folder is still writable");
         QVERIFY(!err.isEmpty());
         QCOMPARE(folder.readFile("files/x.txt"), QByteArray("one"));
+    }
+
+    // The list and work files stay in a writable program folder; otherwise they go to the user's XDG folders, the
+    // list starting from the program folder's own and never overwritten once the user has one.
+    void userFilesFollowTheProgramFolder()
+    {
+        QTemporaryDir home;
+        const QString config = home.path() + "/cfg/labelutility/";
+        const QString cache = home.path() + "/cache/labelutility/";
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/cfg"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/cache"));
+        const auto restore = qScopeGuard([] {
+            qunsetenv("XDG_CONFIG_HOME");
+            qunsetenv("XDG_CACHE_HOME");
+        });
+
+        lu::test::TestProgramFolder folder(false, false);
+        QCOMPARE(printerListPath(), folder.filesPath() + "PrinterList.txt");
+        QCOMPARE(workFilePath("CBT.bmp"), folder.path() + "CBT.bmp");
+        QVERIFY(!QFileInfo::exists(home.path() + "/cfg") && !QFileInfo::exists(home.path() + "/cache"));
+
+        // A program folder that is not there cannot be written either; there is no list to start from.
+        setProgramFolder(folder.path() + "missing");
+        QCOMPARE(printerListPath(), config + "PrinterList.txt");
+        QVERIFY(!QFileInfo::exists(config + "PrinterList.txt"));
+        QCOMPARE(workFilePath("CBT.bmp"), cache + "CBT.bmp");
+        QVERIFY(QFileInfo(cache).isDir()); // ready to be written
+
+        setProgramFolder(folder.path());
+        folder.writeFile("files/PrinterList.txt", "A|USB|USB\r\n");
+        const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QFile::setPermissions(folder.filesPath(), QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(folder.path(), writable);
+            QFile::setPermissions(folder.filesPath(), writable);
+        });
+        if (QFileInfo(folder.filesPath()).isWritable())
+            QSKIP("running as root: a read-only folder is still writable (tests/install covers it as another user)");
+        QCOMPARE(printerListPath(), config + "PrinterList.txt");
+        QCOMPARE(readNonBlankLines(config + "PrinterList.txt"), QStringList{"A|USB|USB"});
+        QVERIFY(writeFileAtomically(config + "PrinterList.txt", "B|LPT|LPT1\r\n"));
+        QCOMPARE(printerListPath(), config + "PrinterList.txt");
+        QCOMPARE(readNonBlankLines(config + "PrinterList.txt"), QStringList{"B|LPT|LPT1"});
+        QCOMPARE(workFilePath("CBT.bmp"), cache + "CBT.bmp");
     }
 
     void languageIdentifiers_data()
