@@ -14,12 +14,15 @@ const QStringList kValueOptions = {QStringLiteral("--printer"), QStringLiteral("
                                    QStringLiteral("--codepage"),
                                    // diagnostics
                                    QStringLiteral("--hex-text"), QStringLiteral("--repeat"), QStringLiteral("--interval"),
+                                   // font and fontlib
+                                   QStringLiteral("--encoding"),
                                    // picture and storage
                                    QStringLiteral("--scale"), QStringLiteral("--preview"), QStringLiteral("--storage"),
                                    QStringLiteral("--position")};
 const QStringList kFlagOptions = {QStringLiteral("--json"), QStringLiteral("--yes"), QStringLiteral("--help")};
 // Flags of single commands, kept in Invocation::options with an empty value.
-const QStringList kCommandFlags = {QStringLiteral("--verify"), QStringLiteral("--dither"), QStringLiteral("--all")};
+const QStringList kCommandFlags = {QStringLiteral("--verify"), QStringLiteral("--dither"), QStringLiteral("--all"),
+                                   QStringLiteral("--utf8")};
 
 const char *const kSwitches[] = {"-CN", "-EN", "-TW", "-JP", "-RU", "-PT", "-ES"};
 } // namespace

@@ -94,5 +94,9 @@ int cmdSendHexText(CommandContext &ctx); // send --hex-text
 // CommandsPicture.cpp: the file download window's work.
 int cmdPicture(CommandContext &ctx); // convert, download, list, print, delete
 int cmdStorage(CommandContext &ctx);
+int cmdSettings(CommandContext &ctx); // CommandsSettings.cpp
+// CommandsFont.cpp: the TrueType font window's and the font library window's work.
+int cmdFont(CommandContext &ctx);    // download, list, delete, test
+int cmdFontLib(CommandContext &ctx); // download
 
 } // namespace lu::cli

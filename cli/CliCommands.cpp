@@ -72,6 +72,16 @@ const QList<CommandSpec> &commandSpecs()
          opts({"--scale", "--dither", "--preview", "--storage", "--position", "--all"}), cmdPicture},
         {s("storage"), s("[--storage R|E]"), s("used and free bytes of the printer's picture storage (default E)"), 0,
          0, opts({"--storage"}), cmdStorage},
+        {s("settings"), s("window | show | set CONTROL=VALUE ..."),
+         s("the printer's settings window: its class, its values as shown, or changes written as its Set does"), 1,
+         -1, {}, cmdSettings},
+        {s("font"),
+         s("download FILE [--storage R|E] | list | delete (NAME [--storage R|E] | --all) | test NAME TEXT "
+           "[--width MM --height MM] [--utf8] [--storage R|E]"),
+         s("TrueType fonts: download to the printer's font storage, list, delete, print a test text"), 1, 3,
+         opts({"--storage", "--all", "--width", "--height", "--utf8"}), cmdFont},
+        {s("fontlib"), s("download FILE [--encoding GBK|BIG5|JIS|EUC|ASCII]"),
+         s("font library download for one character encoding (default GBK)"), 2, 2, opts({"--encoding"}), cmdFontLib},
     };
     return specs;
 }
