@@ -20,6 +20,11 @@ void QtMessageService::information(const QString &title, const QString &text)
     QMessageBox::information(parentWindow(), title, text, QMessageBox::Ok);
 }
 
+void QtMessageService::warning(const QString &title, const QString &text)
+{
+    QMessageBox::warning(parentWindow(), title, text, QMessageBox::Ok);
+}
+
 bool QtMessageService::question(const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, parentWindow());

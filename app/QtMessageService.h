@@ -8,6 +8,7 @@ class QtMessageService : public platform::MessageService {
 public:
     void error(const QString &title, const QString &text) override;
     void information(const QString &title, const QString &text) override;
+    void warning(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
     QString input(const QString &title, const QString &prompt, const QString &value) override;
 };

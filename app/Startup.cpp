@@ -84,8 +84,9 @@ void formShowData()
     RunState &s = state();
     // Step 13-14: file names, option file.
     const QString optionFile = platform::filesFolder() + QStringLiteral("Option.ini");
+    // A missing option file has its specified fallback (tool type "Label", no OEM code) and raises no box.
     if (!QFileInfo::exists(optionFile))
-        problem(QStringLiteral("files/Option.ini is missing; the tool works as the Label tool of the maker."));
+        logging::write(QStringLiteral("files/Option.ini is missing; the tool works as the Label tool of the maker."));
     s.companyType = platform::IniFile::read(optionFile, QStringLiteral("Option"), QStringLiteral("CompanyType"));
     s.toolType = platform::IniFile::read(optionFile, QStringLiteral("Option"), QStringLiteral("ToolType"));
     if (s.toolType.isEmpty())

@@ -36,8 +36,11 @@ QString portLibraryCheck();
 // FormDestroy: holders in reverse order, object list, both libraries.
 void shutdown();
 
-// What start-up found missing or unreadable, in English (the language file may be the missing piece).
+// What start-up found missing or unreadable, in English (the language file may be the missing piece): the language
+// file or its section, the model list. A missing Option.ini is none of them (its fallback is specified). The window
+// shows them in one warning box titled kProblemsTitle, the CLI prints them as warnings; neither stops.
 QStringList problems();
+inline constexpr const char *kProblemsTitle = "Label Utility: start-up warning";
 
 // Step 13's file names and the folders of step 14.
 QString protocolFilePath();

@@ -35,8 +35,8 @@ QString TOemClass::oemCaption(const QString &languageFileVersion) const
     QString caption;
     if (!brandWord.isEmpty())
         caption = brandWord + u' ';
-    // The suffix is worked out now: the general texts are loaded after the profile is created.
-    caption += CommonTexts::get(QStringLiteral("Lang_All_00210171_11")) + captionSuffix();
+    // The suffix stored at creation: the profile is made before the general texts are loaded, so it is "--".
+    caption += CommonTexts::get(QStringLiteral("Lang_All_00210171_11")) + captionSuffixText;
     return caption + QStringLiteral("  ") + effectiveVersion(languageFileVersion);
 }
 

@@ -20,7 +20,7 @@ public:
     int zplSource = 1; QString zplList;
     bool ownVersion = false; QString versionText;
     int captionStyle = 0; QString brandWord;
-    QString captionSuffixText = QStringLiteral("--");
+    QString captionSuffixText = QStringLiteral("--"); // captionSuffix() as it was when the profile was created
     bool ownModelList = false; QStringList modelList;
     bool ownNameMap = false; QStringList nameMap; // "name=value"
 
@@ -28,7 +28,8 @@ public:
     virtual QString captionSuffix() const;
     // The first entry of the name map whose name equals the model exactly: its value and true; else the model.
     QString mapName(const QString &model, bool *found = nullptr) const;
-    // The main window caption of caption style 1.
+    // The main window caption of caption style 1: brand word and a blank (when there is one), the general text
+    // Lang_All_00210171_11, the stored suffix, two blanks, the version ("Fjord Label Utility--  V1.0.0.1").
     QString oemCaption(const QString &languageFileVersion) const;
     QString effectiveVersion(const QString &languageFileVersion) const;
 };

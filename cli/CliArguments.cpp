@@ -77,6 +77,9 @@ Invocation parseArguments(const QStringList &arguments)
         }
         if (arg == u"--printer")
             inv.printer = int(parseNumber(value, 0, 1000000, QStringLiteral("--printer")));
+        else if ((arg == u"--model" || arg == u"--port" || arg == u"--lang") && value.trimmed().isEmpty())
+            // An empty value would read as the option not given (the list's printer 0, the default language).
+            throw UsageError{QStringLiteral("%1 needs a value; an empty one names nothing").arg(arg), QString()};
         else if (arg == u"--model")
             inv.model = value;
         else if (arg == u"--port")

@@ -4,7 +4,7 @@
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
-#include "cli/RecordCheck.h"
+#include "printers/RecordCheck.h"
 
 #include <unistd.h>
 
@@ -118,8 +118,8 @@ long long CommandContext::number(const QString &text, long long min, long long m
 bool CommandContext::selectPrinter()
 {
     if (!inv.model.isEmpty()) {
-        record = {inv.model, kindOfDescriptor(inv.port), inv.port};
-        const QString problem = recordProblem(record, app::state().modelList);
+        record = {inv.model, printers::kindOfDescriptor(inv.port), inv.port};
+        const QString problem = printers::recordProblem(record, app::state().modelList);
         if (!problem.isEmpty())
             usage(QStringLiteral("--model/--port: ") + problem);
         printerIndex = -1;

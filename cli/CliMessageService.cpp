@@ -28,6 +28,12 @@ void CliMessageService::information(const QString &title, const QString &text)
     m_out.information(text);
 }
 
+void CliMessageService::warning(const QString &title, const QString &text)
+{
+    Q_UNUSED(title);
+    m_out.error(QStringLiteral("warning: ") + text);
+}
+
 bool CliMessageService::question(const QString &title, const QString &text)
 {
     if (m_yes && !m_startup)

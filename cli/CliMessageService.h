@@ -17,6 +17,8 @@ public:
 
     void error(const QString &title, const QString &text) override;
     void information(const QString &title, const QString &text) override;
+    // To stderr as "warning: text"; not counted as an error.
+    void warning(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
 
     // While set, questions are the start-up questions (debug and factory mode): --yes does not answer them, and

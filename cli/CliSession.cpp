@@ -58,7 +58,7 @@ bool CliSession::select(const printers::PrinterRecord &record)
     PrinterLib &ports = PrinterLib::instance();
     const int32_t r = ports.CreatePrinter(comm::PortSet::TSPL, app::state().portPrinterName);
     if (r != 0) {
-        m_messages.error(app::CommonTexts::titleError(), PrinterLib::createErrorText(r));
+        m_messages.error(app::CommonTexts::titleError(), PrinterLib::createErrorMessage(r));
         return false;
     }
     printers::functions::createDeviceObject();

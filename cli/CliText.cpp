@@ -44,7 +44,20 @@ std::optional<QByteArray> parseHex(const QString &text, QString *problem)
     return QByteArray::fromHex(digits.toLatin1());
 }
 
-QByteArray textBytes(const QString &text)
+namespace {
+int hexDigit(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+} // namespace
+
+std::optional<QByteArray> textBytes(const QString &text, QString *problem)
 {
     QByteArray out;
     QString plain;
@@ -63,13 +76,19 @@ QByteArray textBytes(const QString &text)
             else if (n == u't') { byte = '\t'; used = 1; }
             else if (n == u'0') { byte = '\0'; used = 1; }
             else if (n == u'\\') { byte = '\\'; used = 1; }
-            else if (n == u'x' && i + 3 < text.size()) {
-                bool ok = false;
-                const int v = text.mid(i + 2, 2).toInt(&ok, 16);
-                if (ok) {
-                    byte = char(v);
-                    used = 3;
+            else if (n == u'x') {
+                const int high = i + 2 < text.size() ? hexDigit(text.at(i + 2)) : -1;
+                const int low = i + 3 < text.size() ? hexDigit(text.at(i + 3)) : -1;
+                if (high < 0 || low < 0) {
+                    if (problem)
+                        *problem = QStringLiteral("\\x at character %1 is not followed by two hexadecimal digits "
+                                                  "(\\x00 to \\xFF): \"%2\"")
+                                       .arg(i + 1)
+                                       .arg(text.mid(i, 4));
+                    return std::nullopt;
                 }
+                byte = char(high * 16 + low);
+                used = 3;
             }
         }
         if (used == 0) {

@@ -17,7 +17,8 @@ QString hexText(const QByteArray &bytes, int perLine = 0);
 std::optional<QByteArray> parseHex(const QString &text, QString *problem = nullptr);
 
 // The bytes of a text typed on the command line: the text in the system's ANSI code page, with the escapes \r, \n,
-// \t, \0, \\ and \xHH giving their bytes as they are; any other backslash stays a backslash.
-QByteArray textBytes(const QString &text);
+// \t, \0, \\ and \xHH giving their bytes as they are; any other backslash stays a backslash. \x takes exactly two
+// hexadecimal digits: anything else after it (a sign, a blank, one digit) gives nothing, with *problem saying where.
+std::optional<QByteArray> textBytes(const QString &text, QString *problem = nullptr);
 
 } // namespace lu::cli

@@ -151,10 +151,10 @@ int cmdSendHexText(CommandContext &ctx)
     diag::CommandTestPort port;
     const int32_t created = port.createPrinter();
     if (created != comm::kPortOk)
-        return ctx.fail(PrinterLib::createErrorText(created));
+        return ctx.fail(PrinterLib::createErrorMessage(created));
     const int32_t opened = port.ensureOpen();
     if (!port.isOpen())
-        return ctx.fail(PrinterLib::portErrorText(opened));
+        return ctx.fail(PrinterLib::portErrorMessage(opened));
 
     QByteArray received;
     for (int i = 0; i < sends; ++i) {
@@ -163,7 +163,7 @@ int cmdSendHexText(CommandContext &ctx)
         const int32_t r = port.write(bytes.bytes);
         if (r != comm::kPortOk) {
             port.close();
-            return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_WriteData")) + u':' + QString::number(r));
+            return ctx.fail(PrinterLib::withReason(app::CommonTexts::get(QStringLiteral("_Err_WriteData")) + u':' + QString::number(r), r));
         }
         if (read)
             received += port.readAfterSend(length);

@@ -81,6 +81,11 @@ int cmdProtocol(CommandContext &ctx)
     o.insert(QStringLiteral("code"), code);
     o.insert(QStringLiteral("name"), protocolName(code));
     ctx.out.result(o, QStringLiteral("%1 %2").arg(code).arg(protocolName(code)));
+    // An answer that is no known command language is no result a script may go on with.
+    if (protocolName(code) == u"unknown")
+        return ctx.fail(QStringLiteral("The printer answered the protocol request with %1, which is no known command "
+                                       "language (0 ESC, 1 TSPL, 3 CPCL, 4 ZPL, 5 EPL).")
+                            .arg(code));
     return kExitOk;
 }
 
@@ -94,7 +99,7 @@ int cmdVersion(CommandContext &ctx)
     const int32_t r = comm::ExchangeFirmwareVersion(&answer);
     PrinterLib::instance().ClosePort(PortSet::TSPL);
     if (answer.size() < 3)
-        return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_ReadData")) + u':' + QString::number(r));
+        return ctx.fail(PrinterLib::withReason(app::CommonTexts::get(QStringLiteral("_Err_ReadData")) + u':' + QString::number(r), r));
     QString version = QStringLiteral("%1.%2.%3").arg(uint8_t(answer[0])).arg(uint8_t(answer[1])).arg(uint8_t(answer[2]));
     if (answer.size() == 4 && answer[3] != 0)
         version += QStringLiteral(".Beta%1").arg(uint8_t(answer[3]));
@@ -127,7 +132,7 @@ int cmdFunction(CommandContext &ctx)
     // The window shows nothing when a write fails; a script must not take that for success.
     const int32_t r = ports.LastPortResult;
     if (r != comm::kPortOk)
-        return ctx.fail(app::CommonTexts::get(QStringLiteral("_Err_WriteData")) + u':' + QString::number(r));
+        return ctx.fail(PrinterLib::withReason(app::CommonTexts::get(QStringLiteral("_Err_WriteData")) + u':' + QString::number(r), r));
     QJsonObject o = ctx.result();
     o.insert(QStringLiteral("protocol"), protocol);
     o.insert(QStringLiteral("sent"), true);

@@ -20,7 +20,7 @@ using comm::PrinterLib;
 namespace {
 QString errorText(const char *key, int32_t code)
 {
-    return app::CommonTexts::get(QString::fromLatin1(key)) + u':' + QString::number(code);
+    return PrinterLib::withReason(app::CommonTexts::get(QString::fromLatin1(key)) + u':' + QString::number(code), code);
 }
 
 // After a sender reported failure: its own box (a refused text, a port that did not open) or the write error.
@@ -68,6 +68,11 @@ int cmdDo(CommandContext &ctx)
 
 int cmdGetVal(CommandContext &ctx)
 {
+    // A key the frame cannot carry (none at all, a quote, a line end) is refused before the port opens, as do
+    // refuses it: GetVal itself would write nothing for an empty key and wait for an answer to nothing.
+    QString refused;
+    if (comm::BuildGetVal(ctx.inv.args.at(0), &refused).isEmpty())
+        return ctx.fail(refused);
     if (!ctx.selectPrinter() || !PrinterLib::instance().OpenOrWarn())
         return kExitFailed;
     PrinterLib &ports = PrinterLib::instance();

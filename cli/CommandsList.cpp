@@ -6,8 +6,8 @@
 #include "cli/CliMessageService.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
-#include "cli/RecordCheck.h"
 #include "printers/PrinterListFile.h"
+#include "printers/RecordCheck.h"
 
 namespace lu::cli {
 
@@ -34,7 +34,7 @@ QString recordLine(int index, const PrinterRecord &r)
 PrinterRecord recordFromArgs(const CommandContext &ctx, int first)
 {
     const PrinterRecord r{ctx.inv.args.at(first), ctx.inv.args.at(first + 1).toUpper(), ctx.inv.args.at(first + 2)};
-    const QString problem = recordProblem(r, app::state().modelList);
+    const QString problem = printers::recordProblem(r, app::state().modelList);
     if (!problem.isEmpty())
         ctx.usage(problem);
     return r;
@@ -79,7 +79,8 @@ int cmdAdd(CommandContext &ctx)
     QString error;
     if (!PrinterListFile::append(record, &error))
         return ctx.fail(error);
-    const int index = int(PrinterListFile::readRecords().size()) - 1;
+    // Other processes may have added printers at the same time: the index is where this one landed.
+    const int index = int(PrinterListFile::readRecords().lastIndexOf(record));
     ctx.out.result(recordObject(ctx, index, record), recordLine(index, record));
     return kExitOk;
 }
@@ -87,9 +88,10 @@ int cmdAdd(CommandContext &ctx)
 int cmdModify(CommandContext &ctx)
 {
     const PrinterRecord record = recordFromArgs(ctx, 1);
-    const int index = indexArg(ctx, ctx.session.loadPrinterList());
+    const QList<PrinterRecord> records = ctx.session.loadPrinterList();
+    const int index = indexArg(ctx, records);
     QString error;
-    if (!PrinterListFile::replace(index, record, &error))
+    if (!PrinterListFile::replace(index, record, &error, &records.at(index)))
         return ctx.fail(error);
     ctx.out.result(recordObject(ctx, index, record), recordLine(index, record));
     return kExitOk;
@@ -107,7 +109,7 @@ int cmdDelete(CommandContext &ctx)
         return kExitFailed;
     const PrinterRecord removed = records.takeAt(index);
     QString error;
-    if (!PrinterListFile::saveAfterDelete(records, &error))
+    if (!PrinterListFile::remove(index, removed, &error))
         return ctx.fail(error); // nothing was deleted
     ctx.out.result(recordObject(ctx, index, removed), QStringLiteral("deleted ") + recordLine(index, removed));
     return kExitOk;

@@ -23,7 +23,7 @@ constexpr int kBlockSize = 256;
 
 QString errorText(const char *key, int32_t code)
 {
-    return app::CommonTexts::get(QString::fromLatin1(key)) + u':' + QString::number(code);
+    return PrinterLib::withReason(app::CommonTexts::get(QString::fromLatin1(key)) + u':' + QString::number(code), code);
 }
 
 // A block file: the 256 bytes themselves, or their hexadecimal text as block read prints it.
@@ -68,7 +68,11 @@ int cmdSend(CommandContext &ctx)
         ctx.usage(QStringLiteral("send takes either hexadecimal bytes or --text"));
     QByteArray bytes;
     if (hasText) {
-        bytes = textBytes(ctx.inv.option(QStringLiteral("--text")));
+        QString problem;
+        const auto parsed = textBytes(ctx.inv.option(QStringLiteral("--text")), &problem);
+        if (!parsed)
+            ctx.usage(problem);
+        bytes = *parsed;
     } else {
         QString problem;
         const auto parsed = parseHex(ctx.inv.args.join(u' '), &problem);
@@ -147,7 +151,7 @@ int cmdBlock(CommandContext &ctx)
     QString message;
     if (!comm::ReadParameterBlock(block, &message)) {
         if (message == app::CommonTexts::get(QStringLiteral("_Err_OpenPort")))
-            message = PrinterLib::portErrorText(ports.LastPortResult);
+            message = PrinterLib::portErrorMessage(ports.LastPortResult);
         return ctx.fail(message);
     }
     const QByteArray bytes(reinterpret_cast<const char *>(block.data()), kBlockSize);

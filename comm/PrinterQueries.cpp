@@ -25,7 +25,8 @@ void showCodeFirstPortError(int32_t code)
 {
     platform::MessageService::instance().error(
         app::CommonTexts::titleError(),
-        QString::number(code) + u':' + app::CommonTexts::get(QStringLiteral("_Err_OpenPort")));
+        PrinterLib::withReason(QString::number(code) + u':' + app::CommonTexts::get(QStringLiteral("_Err_OpenPort")),
+                               code));
 }
 
 } // namespace

@@ -42,12 +42,12 @@ int32_t writeFrame(const QByteArray &frame)
 }
 
 // One ReadUntilEnd answer, NUL bytes dropped; empty when the read failed.
-QString readTextAnswer(int bufferSize, int maxCount)
+QString readTextAnswer(PortSet set, int bufferSize, int maxCount)
 {
     QByteArray buffer(bufferSize, '\0');
     int32_t received = 0;
     const int32_t result =
-        lib().ReadUntilEnd(reinterpret_cast<uint8_t *>(buffer.data()), maxCount, 0x00, &received);
+        lib().ReadUntilEnd(set, reinterpret_cast<uint8_t *>(buffer.data()), maxCount, 0x00, &received);
     lib().LastPortResult = result;
     if (result != kPortOk)
         return QString();
@@ -141,7 +141,13 @@ QString GetValAfter(const QString &key, int pauseMs)
             return QString();
     }
     platform::sleepMs(pauseMs);
-    return readTextAnswer(kTextAnswerMax, kTextAnswerMax);
+    return readTextAnswer(lib().dispatched(), kTextAnswerMax, kTextAnswerMax);
+}
+
+QString ReadValAnswer(PortSet set)
+{
+    platform::sleepMs(kAnswerPauseMs);
+    return readTextAnswer(set, kTextAnswerMax, kTextAnswerMax);
 }
 
 int GetValBytes(const QString &key, QByteArray *answer, int maxCount)
@@ -202,7 +208,7 @@ QString GetKeyText(uint8_t flag, uint16_t key, uint8_t n)
     if (writeFrame(BuildGetKey(flag, key, n)) != kPortOk)
         return QString();
     platform::sleepMs(kAnswerPauseMs);
-    return readTextAnswer(kKeyTextBuffer, kKeyTextMax);
+    return readTextAnswer(lib().dispatched(), kKeyTextBuffer, kKeyTextMax);
 }
 
 int GetKeyBytes(uint8_t flag, uint16_t key, uint8_t *buffer, uint8_t wanted, bool *writeFailed)

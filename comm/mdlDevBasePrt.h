@@ -39,6 +39,9 @@ bool SendSetValLower(const QString &key, const QString &value); // the value in 
 // write or read gives an empty answer.
 QString GetVal(const QString &key);
 QString GetValAfter(const QString &key, int pauseMs);
+// The answer of a getval already written on one library's open port, read as GetVal reads it (50 ms, one read of
+// at most 512 bytes up to a NUL). Leaving it unread would let a later read take it for its own answer.
+QString ReadValAnswer(PortSet set);
 // Opens the port, asks getval K, reads once at most maxCount bytes into *answer, closes and releases. The count
 // received; 0 when the port did not open (or the key was refused), -1 when the write or read failed.
 int GetValBytes(const QString &key, QByteArray *answer, int maxCount);

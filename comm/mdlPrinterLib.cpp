@@ -306,7 +306,7 @@ bool PrinterLib::OpenOrWarn()
     LastPortResult = r;
     if (r == kPortOk || r == kPortAlreadyOpen)
         return true;
-    platform::MessageService::instance().error(app::CommonTexts::titleError(), portErrorText(r));
+    platform::MessageService::instance().error(app::CommonTexts::titleError(), portErrorMessage(r));
     return false;
 }
 
@@ -324,7 +324,7 @@ bool PrinterLib::OpenHeldPort()
     const int32_t r = OpenPort(set, CurrentPort);
     LastPortResult = r;
     if (r != kPortOk) {
-        platform::MessageService::instance().error(app::CommonTexts::titleError(), portErrorText(r));
+        platform::MessageService::instance().error(app::CommonTexts::titleError(), portErrorMessage(r));
         return false;
     }
     m_heldOpen = true;
@@ -379,6 +379,19 @@ QString PrinterLib::portErrorText(int32_t code)
 QString PrinterLib::createErrorText(int32_t code)
 {
     return app::CommonTexts::get(QStringLiteral("_Err_CreatePrinter")) + u':' + QString::number(code);
+}
+
+QString PrinterLib::portErrorReason(int32_t code)
+{
+    if ((code >= 0) || (code < -15 && code != kPortLibraryMissing))
+        return QString();
+    return app::CommonTexts::get(QStringLiteral("_Err_PortReason_") + QString::number(-qint64(code)));
+}
+
+QString PrinterLib::withReason(const QString &text, int32_t code)
+{
+    const QString reason = portErrorReason(code);
+    return reason.isEmpty() ? text : text + u'\n' + reason;
 }
 
 } // namespace lu::comm

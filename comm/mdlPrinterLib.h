@@ -92,6 +92,14 @@ public:
     // The port error text: the _Err_OpenPort text, ':' and the code in decimal.
     static QString portErrorText(int32_t code);
     static QString createErrorText(int32_t code);
+    // Why a port call failed, in the interface language (the text _Err_PortReason_<-code>, docs/ports.md): empty
+    // for 0, 5 and codes without a reason.
+    static QString portErrorReason(int32_t code);
+    // A text that shows a port result, and the reason on a second line when there is one. Every box and CLI error
+    // that shows a port result shows it this way.
+    static QString withReason(const QString &text, int32_t code);
+    static QString portErrorMessage(int32_t code) { return withReason(portErrorText(code), code); }
+    static QString createErrorMessage(int32_t code) { return withReason(createErrorText(code), code); }
 
 private:
     PrinterLib() = default;

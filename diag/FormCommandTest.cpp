@@ -148,7 +148,7 @@ void T_frmCommandTest::FormShow()
     app::applyUiFont(this, app::readUiFont());
     const int32_t r = m_port.createPrinter(); // the port-open flag starts false
     if (r != 0)
-        msg().error(app::CommonTexts::titleError(), PrinterLib::createErrorText(r));
+        msg().error(app::CommonTexts::titleError(), PrinterLib::createErrorMessage(r));
 }
 
 void T_frmCommandTest::InitLanguage()
@@ -249,7 +249,7 @@ bool T_frmCommandTest::openPort()
         return true;
     const int32_t r = m_port.ensureOpen();
     if (!m_port.isOpen()) {
-        msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorText(r));
+        msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorMessage(r));
         return false;
     }
     return true;

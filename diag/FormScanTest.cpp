@@ -84,7 +84,7 @@ void T_frmScanTest::btnScanTestClick()
     }
     const int32_t r = openTsplPort();
     if (r != comm::kPortOk && r != comm::kPortAlreadyOpen) {
-        msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorText(r));
+        msg().error(app::CommonTexts::titleError(), PrinterLib::portErrorMessage(r));
         return;
     }
     m_btnScanTest->setEnabled(false);

@@ -34,7 +34,7 @@ bool openPort(PortSet set)
     ports.LastPortResult = r;
     if (printers::isOpenResult(r))
         return true;
-    msg().error(CommonTexts::titleError(), PrinterLib::portErrorText(r));
+    msg().error(CommonTexts::titleError(), PrinterLib::portErrorMessage(r));
     return false;
 }
 

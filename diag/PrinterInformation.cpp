@@ -128,7 +128,7 @@ PrinterInformation readInformation()
     PrinterInformation info;
     const int32_t r = openTsplPort();
     if (r != comm::kPortOk && r != comm::kPortAlreadyOpen) {
-        info.openError = PrinterLib::portErrorText(r);
+        info.openError = PrinterLib::portErrorMessage(r);
         return info;
     }
     const QLocale locale = interfaceLocale();

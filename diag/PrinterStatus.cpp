@@ -52,7 +52,7 @@ PrinterStatus readStatus()
     PrinterStatus status;
     const int32_t r = openTsplPort();
     if (r != comm::kPortOk && r != comm::kPortAlreadyOpen) {
-        status.openError = app::CommonTexts::get(QStringLiteral("_Err_OpenPort"));
+        status.openError = PrinterLib::withReason(app::CommonTexts::get(QStringLiteral("_Err_OpenPort")), r);
         return status;
     }
     // The read releases the printer object of its library when it is done: a refresh needs it made again.
@@ -64,7 +64,7 @@ PrinterStatus readStatus()
         const int32_t d = ports.OpenPort(ports.dispatched(), ports.CurrentPort);
         if (d != comm::kPortOk && d != comm::kPortAlreadyOpen) {
             ports.ClosePort(PortSet::TSPL);
-            status.openError = app::CommonTexts::get(QStringLiteral("_Err_OpenPort"));
+            status.openError = PrinterLib::withReason(app::CommonTexts::get(QStringLiteral("_Err_OpenPort")), d);
             return status;
         }
     }

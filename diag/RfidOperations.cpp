@@ -99,7 +99,7 @@ public:
         Outcome o;
         o.box = Outcome::Box::Error;
         o.result = Outcome::Result::Failed;
-        o.text = PrinterLib::portErrorText(m_result);
+        o.text = PrinterLib::portErrorMessage(m_result);
         return o;
     }
 

@@ -1,4 +1,5 @@
 #include "download/FirmwareOutcome.h"
+#include "comm/mdlPrinterLib.h"
 #include "app/CommonTexts.h"
 #include "platform/MessageService.h"
 
@@ -12,7 +13,8 @@ void showFirmwareOutcome(const FirmwareOutcome &outcome)
         boxes.information(app::CommonTexts::titleMessage(), outcome.text);
         break;
     case FirmwareOutcome::Result::Failed:
-        boxes.error(app::CommonTexts::titleError(), outcome.text);
+        // A failed open, write or read says why on a second line, as every box with a port result does.
+        boxes.error(app::CommonTexts::titleError(), comm::PrinterLib::withReason(outcome.text, outcome.port));
         break;
     case FirmwareOutcome::Result::Stopped:
         break;

@@ -79,9 +79,10 @@ bool FontLibraryDownload::start(const QString &path, const QString &encoding)
     PrinterLib &ports = PrinterLib::instance();
     const int32_t created = ports.CreatePrinter(PortSet::TSPL, app::state().portPrinterName);
     if (created != comm::kPortOk)
-        msg().error(CommonTexts::titleError(), PrinterLib::createErrorText(created));
-    if (ports.OpenPort(PortSet::TSPL, ports.CurrentPort) != comm::kPortOk) {
-        msg().error(CommonTexts::titleError(), CommonTexts::get(QStringLiteral("_Err_OpenPort")));
+        msg().error(CommonTexts::titleError(), PrinterLib::createErrorMessage(created));
+    if (const int32_t opened = ports.OpenPort(PortSet::TSPL, ports.CurrentPort); opened != comm::kPortOk) {
+        msg().error(CommonTexts::titleError(),
+                    PrinterLib::withReason(CommonTexts::get(QStringLiteral("_Err_OpenPort")), opened));
         return giveBack();
     }
     QFile file(path);

@@ -50,8 +50,9 @@ bool querySpace(Storage storage, StorageSpace *space)
     if (!ports.heldOpen()) {
         const int32_t r = ports.OpenPort(comm::PortSet::TSPL, ports.CurrentPort);
         if (r != comm::kPortOk) {
-            platform::MessageService::instance().error(app::CommonTexts::titleError(),
-                                                       app::CommonTexts::get(QStringLiteral("_Err_OpenPort")));
+            platform::MessageService::instance().error(
+                app::CommonTexts::titleError(),
+                comm::PrinterLib::withReason(app::CommonTexts::get(QStringLiteral("_Err_OpenPort")), r));
             return false;
         }
     }

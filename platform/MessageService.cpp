@@ -30,6 +30,11 @@ void RecordingMessageService::information(const QString &title, const QString &t
     m_entries.append({Kind::Information, title, text});
 }
 
+void RecordingMessageService::warning(const QString &title, const QString &text)
+{
+    m_entries.append({Kind::Warning, title, text});
+}
+
 bool RecordingMessageService::question(const QString &title, const QString &text)
 {
     m_entries.append({Kind::Question, title, text});

@@ -10,13 +10,15 @@ namespace lu::platform {
 // install a recorder that answers questions from a script, and the CLI installs one that prints.
 class MessageService {
 public:
-    enum class Kind { Error, Information, Question };
+    enum class Kind { Error, Information, Question, Warning };
 
     virtual ~MessageService() = default;
     // Error box: error icon, OK only.
     virtual void error(const QString &title, const QString &text) = 0;
     // Information box: information icon, OK only.
     virtual void information(const QString &title, const QString &text) = 0;
+    // Warning box: warning icon, OK only (what start-up found missing).
+    virtual void warning(const QString &title, const QString &text) { error(title, text); }
     // Question box: OK and Cancel, Cancel as default, on top of all windows. Only OK answers true.
     virtual bool question(const QString &title, const QString &text) = 0;
     // Input box (debug mode only); returns the text the user left in the field.
@@ -39,6 +41,7 @@ public:
 
     void error(const QString &title, const QString &text) override;
     void information(const QString &title, const QString &text) override;
+    void warning(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
     QString input(const QString &title, const QString &prompt, const QString &value) override;
 

@@ -8,6 +8,20 @@ namespace lu::platform {
 
 namespace {
 QString g_deviceRoot;
+QString g_sysfsRoot;
+
+// False for a ttyS node whose UART type the kernel reports as 0 (PORT_UNKNOWN: no hardware behind the node).
+bool hasHardware(const std::string &device)
+{
+    const std::string base = device.substr(device.rfind('/') + 1);
+    const QString sysfs = portSysfsRoot();
+    if (base.rfind("ttyS", 0) != 0 || sysfs.isEmpty())
+        return true;
+    QFile type(sysfs + QStringLiteral("/class/tty/") + QString::fromStdString(base) + QStringLiteral("/type"));
+    if (!type.open(QIODevice::ReadOnly))
+        return true;
+    return type.read(16).trimmed() != "0";
+}
 
 portnames::PortMap currentPortMap()
 {
@@ -23,6 +37,15 @@ void setPortDeviceRoot(const QString &root) { g_deviceRoot = root; }
 
 QString portDeviceRoot() { return g_deviceRoot.isEmpty() ? QStringLiteral("/dev") : g_deviceRoot; }
 
+void setPortSysfsRoot(const QString &root) { g_sysfsRoot = root; }
+
+QString portSysfsRoot()
+{
+    if (!g_sysfsRoot.isEmpty())
+        return g_sysfsRoot;
+    return g_deviceRoot.isEmpty() ? QStringLiteral("/sys") : QString();
+}
+
 QStringList enumeratePorts(const QString &kind)
 {
     QStringList names;
@@ -30,7 +53,8 @@ QStringList enumeratePorts(const QString &kind)
         return names;
     const std::string root = QFile::encodeName(portDeviceRoot()).toStdString();
     for (const portnames::NamedPort &p : portnames::namePorts(kind.toStdString(), root, currentPortMap()))
-        names << QString::fromStdString(p.name) + u':';
+        if (p.pinned || hasHardware(p.device))
+            names << QString::fromStdString(p.name) + u':';
     return names;
 }
 

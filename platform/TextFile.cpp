@@ -1,8 +1,14 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lu::platform {
 
@@ -20,7 +26,12 @@ QStringList readNonBlankLines(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QString text = decodeUtf8(f.readAll());
+    return nonBlankLines(f.readAll());
+}
+
+QStringList nonBlankLines(const QByteArray &bytes)
+{
+    const QString text = decodeUtf8(bytes);
     QStringList out;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
@@ -34,11 +45,20 @@ QStringList readNonBlankLines(const QString &path)
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // The bytes reach the disk before the rename: after a power cut the list is the old one or the new one.
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
+                         ::fsync(f.handle()) == 0;
+    if (!written || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = f.error() != QFileDevice::NoError ? f.errorString() : QString::fromLocal8Bit(std::strerror(errno));
         f.cancelWriting();
         return false;
+    }
+    // The rename is an entry of the folder: sync the folder too (errors ignored: some file systems refuse it).
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

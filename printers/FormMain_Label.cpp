@@ -173,11 +173,13 @@ void T_frmMain_Label::FormShow()
         kolt->fontSize = font.size;
         kolt->fontCharset = font.charset;
     }
-    QStringList problems = app::startup::problems();
-    if (!font.valid)
-        problems << font.problem;
+    // Not part of the specified start-up: without the language file or the model list the tool has no texts or no
+    // models, and says so in English (the language file may be the missing piece).
+    const QStringList problems = app::startup::problems();
     if (!problems.isEmpty())
-        msg().error(CommonTexts::titleError(), problems.join(u'\n'));
+        msg().warning(QString::fromLatin1(app::startup::kProblemsTitle), problems.join(u'\n'));
+    if (!font.valid)
+        msg().error(CommonTexts::titleError(), font.problem);
     const QString check = app::startup::portLibraryCheck();
     if (!check.isEmpty())
         msg().information(CommonTexts::titleMessage(), check + QStringLiteral("(ERRNO:20200628_101601)"));
@@ -328,7 +330,7 @@ void T_frmMain_Label::createPrinterObject()
 {
     const int32_t r = PrinterLib::instance().CreatePrinter(comm::PortSet::TSPL, app::state().portPrinterName);
     if (r != 0)
-        msg().error(CommonTexts::titleError(), PrinterLib::createErrorText(r));
+        msg().error(CommonTexts::titleError(), PrinterLib::createErrorMessage(r));
 }
 
 void T_frmMain_Label::btnAddPrinterClick()
@@ -373,13 +375,14 @@ void T_frmMain_Label::btnDeletePrinterClick()
     QList<PrinterRecord> records = rows();
     if (row < 0 || row >= records.size() || records.size() <= 1)
         return;
-    records.removeAt(row);
     QString error;
-    if (!PrinterListFile::saveAfterDelete(records, &error)) {
+    // The file is read again under its lock: printers another program added meanwhile stay.
+    if (!PrinterListFile::remove(row, records.at(row), &error)) {
         // Nothing was deleted: the file and the list stay as they were.
         msg().error(CommonTexts::titleError(), error);
         return;
     }
+    records = PrinterListFile::readRecords();
     m_loading = true;
     fillPrinterListView(m_lvPrinterList, records);
     m_loading = false;

@@ -7,6 +7,7 @@
 #include "platform/PortEnumeration.h"
 #include "printers/PrinterListFile.h"
 #include "printers/PrinterSelection.h"
+#include "printers/RecordCheck.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -126,6 +127,7 @@ void T_frmPrinterManage_Label::showPanel(QFrame *panel)
 
 void T_frmPrinterManage_Label::InitControls()
 {
+    m_original = PrinterRecord{modelName, portKind, portDescriptor}; // the row as the main window showed it
     m_cmbPrinterName->clear();
     m_cmbPrinterName->addItems(app::state().modelList);
     m_cmbPrinterName->setCurrentIndex(m_cmbPrinterName->count() > 0 ? 0 : -1);
@@ -171,6 +173,8 @@ void T_frmPrinterManage_Label::cmbPortTypeChange()
         if (m_cmbSerialList->count() > 0) {
             m_cmbSerialList->setCurrentIndex(0);
             m_cmbBaudrate->setCurrentIndex(m_cmbBaudrate->count() - 1); // 115200
+        } else {
+            m_cmbBaudrate->setCurrentIndex(-1); // no serial port: nothing to propose, no rate either
         }
     } else if (portKind == u"LPT") {
         showPanel(m_pnlParallel);
@@ -199,8 +203,17 @@ void T_frmPrinterManage_Label::btnOKClick()
 {
     const PrinterRecord record{m_cmbPrinterName->currentText(), m_cmbPortType->currentText(),
                                descriptorFor(m_cmbPortType->currentText())};
+    // Only what the port libraries can open goes into the list (the one descriptor parser, as the CLI checks).
+    if (!descriptorProblem(record.kind, record.descriptor).isEmpty()) {
+        platform::MessageService::instance().error(
+            app::CommonTexts::titleError(),
+            app::CommonTexts::get(QStringLiteral("_Err_PortReason_1")) + u'\n' + record.descriptor);
+        return; // the dialog stays open with what was entered
+    }
     QString error;
-    const bool ok = mode == u"Modify" ? PrinterListFile::replace(recordIndex, record, &error)
+    // Modify changes the record the dialog was opened on: if another program changed that row meanwhile, nothing
+    // is written and the box says so.
+    const bool ok = mode == u"Modify" ? PrinterListFile::replace(recordIndex, record, &error, &m_original)
                                       : PrinterListFile::append(record, &error);
     if (!ok) {
         platform::MessageService::instance().error(app::CommonTexts::titleError(), error);

@@ -1,4 +1,6 @@
 #pragma once
+#include "printers/PrinterRecord.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -51,6 +53,7 @@ private:
     QFrame *m_pnlUSB, *m_pnlSerial, *m_pnlParallel, *m_pnlTCPIP;
     QLineEdit *m_txtIPAddress;
     QPushButton *m_btnConnectTest, *m_btnOK, *m_btnClose;
+    PrinterRecord m_original; // Modify: the record the dialog was opened on
 };
 
 } // namespace lu::printers

@@ -99,7 +99,7 @@ bool openCurrentPort(int32_t *result)
         *result = r;
     if (isOpenResult(r))
         return true;
-    msg().error(CommonTexts::titleError(), PrinterLib::portErrorText(r));
+    msg().error(CommonTexts::titleError(), PrinterLib::portErrorMessage(r));
     return false;
 }
 
@@ -129,7 +129,7 @@ void printConfigInfo()
     } else {
         const int32_t r = ports.SelfTest();
         if (r != 0)
-            msg().error(CommonTexts::titleError(), PrinterLib::portErrorText(r));
+            msg().error(CommonTexts::titleError(), PrinterLib::portErrorMessage(r));
         ports.ClosePort(PortSet::TSPL);
     }
 }
@@ -153,8 +153,13 @@ bool frontLearn()
             return false;
         }
     }
-    // The read command for front_ad goes out on the open port; the printer starts learning on it.
-    ports.LastPortResult = ports.WriteBytes(PortSet::TSPL, comm::BuildGetVal(QStringLiteral("front_ad")));
+    // The read command for front_ad goes out on the open port; the printer starts learning on it. Its answer is
+    // read and dropped before the port closes, so that no later read takes it for its own answer. The function's
+    // result stays the write's.
+    const int32_t written = ports.WriteBytes(PortSet::TSPL, comm::BuildGetVal(QStringLiteral("front_ad")));
+    if (written == comm::kPortOk)
+        comm::ReadValAnswer(PortSet::TSPL);
+    ports.LastPortResult = written;
     ports.ClosePort(PortSet::TSPL);
     msg().information(CommonTexts::titleMessage(), CommonTexts::get(QStringLiteral("SendOkTip")));
     return true;
@@ -227,7 +232,7 @@ void afterPrintTextWindow(const QString &window)
     } else if (!window.isEmpty()) {
         const int32_t r = ports.CreatePrinter(PortSet::TSPL, app::state().portPrinterName);
         if (r != 0)
-            msg().error(CommonTexts::titleError(), PrinterLib::createErrorText(r));
+            msg().error(CommonTexts::titleError(), PrinterLib::createErrorMessage(r));
     }
 }
 

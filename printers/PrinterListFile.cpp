@@ -3,7 +3,9 @@
 #include "platform/TextFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 
 namespace lu::printers {
 
@@ -53,6 +55,49 @@ QList<PrinterRecord> PrinterListFile::readRecords()
     return out;
 }
 
+namespace {
+// How long a writer waits for another one to finish with the list (they hold it for milliseconds).
+constexpr int kLockWaitMs = 10000;
+
+// Runs change() while holding the list's lock file. A lock that cannot be made because the folder is not
+// writable does not stop the change (its own write then fails with the I/O error, as before); a lock another
+// writer keeps for kLockWaitMs does.
+template <typename Change> bool withListLocked(QString *error, Change change)
+{
+    QLockFile lock(PrinterListFile::path() + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs) && lock.error() != QLockFile::PermissionError) {
+        if (error)
+            *error = QCoreApplication::translate("PrinterListFile",
+                                                 "The printer list is being changed by another program (%1 is held); "
+                                                 "the file was left as it is.")
+                         .arg(QDir::toNativeSeparators(PrinterListFile::path() + QStringLiteral(".lock")));
+        return false;
+    }
+    return change();
+}
+
+// The lines written as they are (the caller holds the lock).
+bool writeLinesNow(const QStringList &lines, bool leadingEmptyLine, QString *error)
+{
+    QByteArray bytes;
+    if (leadingEmptyLine)
+        bytes += "\r\n";
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return platform::writeFileAtomically(PrinterListFile::path(), bytes, error);
+}
+
+bool changedMeanwhile(int index, QString *error)
+{
+    if (error)
+        *error = QCoreApplication::translate("PrinterListFile",
+                                             "Printer %1 of the list has been changed by another program since the "
+                                             "list was shown; the file was left as it is.")
+                     .arg(index + 1);
+    return false;
+}
+} // namespace
+
 QList<PrinterRecord> PrinterListFile::loadWithDefault(const QStringList &models, QString *error)
 {
     if (error)
@@ -66,7 +111,12 @@ QList<PrinterRecord> PrinterListFile::loadWithDefault(const QStringList &models,
                                                  "The printer list is empty and the model list has no model to propose.");
         return records;
     }
-    writeDefault(models.first(), error);
+    // Under the lock: another process may have written the list since it was read.
+    withListLocked(error, [&] {
+        if (!readRecords().isEmpty())
+            return true;
+        return writeLinesNow({models.first() + QStringLiteral("|USB|USB")}, false, error);
+    });
     records = readRecords();
     if (records.isEmpty()) // the folder is read-only: show the default record all the same
         records << PrinterRecord{models.first(), QStringLiteral("USB"), QStringLiteral("USB")};
@@ -75,42 +125,57 @@ QList<PrinterRecord> PrinterListFile::loadWithDefault(const QStringList &models,
 
 bool PrinterListFile::writeLines(const QStringList &lines, bool leadingEmptyLine, QString *error)
 {
-    QByteArray bytes;
-    if (leadingEmptyLine)
-        bytes += "\r\n";
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return platform::writeFileAtomically(path(), bytes, error);
+    return withListLocked(error, [&] { return writeLinesNow(lines, leadingEmptyLine, error); });
 }
 
 bool PrinterListFile::append(const PrinterRecord &record, QString *error)
 {
     // Appending rewrites the whole file through the temporary file: a failed write never cuts the list short.
-    QFile f(path());
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    f.close();
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes += "\r\n";
-    bytes += record.toLine().toUtf8() + "\r\n";
-    return platform::writeFileAtomically(path(), bytes, error);
+    return withListLocked(error, [&] {
+        QFile f(path());
+        QByteArray bytes;
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        f.close();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += "\r\n";
+        bytes += record.toLine().toUtf8() + "\r\n";
+        return platform::writeFileAtomically(path(), bytes, error);
+    });
 }
 
-bool PrinterListFile::replace(int index, const PrinterRecord &record, QString *error)
+bool PrinterListFile::replace(int index, const PrinterRecord &record, QString *error, const PrinterRecord *expected)
 {
-    QStringList lines = readLines();
-    if (index < 0 || index >= lines.size()) {
-        if (error)
-            *error = QCoreApplication::translate("PrinterListFile",
-                                                 "The printer list has no record %1 any more (it holds %2); "
-                                                 "the file was left as it is.")
-                         .arg(index + 1)
-                         .arg(lines.size());
-        return false;
-    }
-    lines[index] = record.toLine();
-    return writeLines(lines, false, error);
+    return withListLocked(error, [&] {
+        QStringList lines = readLines();
+        if (index < 0 || index >= lines.size()) {
+            if (error)
+                *error = QCoreApplication::translate("PrinterListFile",
+                                                     "The printer list has no record %1 any more (it holds %2); "
+                                                     "the file was left as it is.")
+                             .arg(index + 1)
+                             .arg(lines.size());
+            return false;
+        }
+        if (expected && PrinterRecord::fromLine(lines[index]) != *expected)
+            return changedMeanwhile(index, error);
+        lines[index] = record.toLine();
+        return writeLinesNow(lines, false, error);
+    });
+}
+
+bool PrinterListFile::remove(int index, const PrinterRecord &expected, QString *error)
+{
+    return withListLocked(error, [&] {
+        QList<PrinterRecord> records = readRecords();
+        if (index < 0 || index >= records.size() || records[index] != expected)
+            return changedMeanwhile(index, error);
+        records.removeAt(index);
+        QStringList lines;
+        for (const PrinterRecord &r : std::as_const(records))
+            lines << r.toLine();
+        return writeLinesNow(lines, true, error);
+    });
 }
 
 bool PrinterListFile::saveAfterDelete(const QList<PrinterRecord> &records, QString *error)

@@ -1,6 +1,8 @@
 #pragma once
 // files/PrinterList.txt: one record per line, lines ending CR LF, blank lines ignored. Every rewrite goes through
-// a temporary file in the same folder that replaces the list only once it is complete, so the list is never lost.
+// a temporary file in the same folder that replaces the list only once it is complete and on the disk, so the list
+// is never lost. Every read-change-write holds the lock file PrinterList.txt.lock next to the list and reads the
+// list again under it, so that windows and CLI processes changing the list at the same time lose nothing.
 #include "printers/PrinterRecord.h"
 
 #include <QList>
@@ -21,12 +23,17 @@ public:
     // the same and *error tells why; with no model to propose the result is empty and *error says so.
     static QList<PrinterRecord> loadWithDefault(const QStringList &models, QString *error = nullptr);
 
-    // Each returns false and sets *error (the I/O error text) when the file could not be written; the file is
-    // then left as it was.
+    // Each returns false and sets *error (the I/O error text, or why the lock could not be had) when the file could
+    // not be written; the file is then left as it was.
     static bool append(const PrinterRecord &record, QString *error = nullptr);
     // Replaces the record at index among the non-blank lines and rewrites the file with exactly those lines.
-    // An index the file no longer has is refused: the file stays as it is.
-    static bool replace(int index, const PrinterRecord &record, QString *error = nullptr);
+    // An index the file no longer has is refused: the file stays as it is. With expected, the record at index must
+    // still be that one (another window or process may have changed the list since it was shown).
+    static bool replace(int index, const PrinterRecord &record, QString *error = nullptr,
+                        const PrinterRecord *expected = nullptr);
+    // Deletes the record at index, which must still be `expected`, and rewrites the file as saveAfterDelete does;
+    // records others added meanwhile stay.
+    static bool remove(int index, const PrinterRecord &expected, QString *error = nullptr);
     // Rewrites the file after a delete: one empty line, then one line per record.
     static bool saveAfterDelete(const QList<PrinterRecord> &records, QString *error = nullptr);
     // The default content: the first model name followed by "|USB|USB".

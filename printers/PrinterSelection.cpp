@@ -77,7 +77,7 @@ int32_t openAndReport(const QString &descriptor)
     const int32_t r = ports.OpenPort(PortSet::TSPL, descriptor);
     auto &msg = platform::MessageService::instance();
     if (r != comm::kPortOk)
-        msg.error(CommonTexts::titleError(), PrinterLib::portErrorText(r));
+        msg.error(CommonTexts::titleError(), PrinterLib::portErrorMessage(r));
     else
         msg.information(CommonTexts::titleMessage(), CommonTexts::get(QStringLiteral("_ConnectOK")));
     ports.ClosePort(PortSet::TSPL);
@@ -98,7 +98,7 @@ int32_t connectionTestWithSettings(const QString &model, const QString &descript
     const QString printerName = portPrinterNameFor(base);
     const int32_t created = PrinterLib::instance().CreatePrinter(PortSet::TSPL, printerName);
     if (created != 0) {
-        platform::MessageService::instance().error(CommonTexts::titleError(), PrinterLib::createErrorText(created));
+        platform::MessageService::instance().error(CommonTexts::titleError(), PrinterLib::createErrorMessage(created));
         return created;
     }
     return openAndReport(descriptor);

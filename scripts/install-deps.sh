@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the tool needs to build, run and test, when it is missing.
 # Runs apt-get as root, or through sudo for another user.
+# --fuzz: also what scripts/fuzz.sh needs (clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer).
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,9 @@ PACKAGES=(
   dpkg-dev file        # scripts/package.sh: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils   # the install test checks the menu entry with desktop-file-validate
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -48,13 +48,13 @@ bool openOakPort(const std::function<void(const QString &)> &error)
     if (!lib.CurrentHandle()) {
         const int32_t created = lib.CreatePrinter(app::state().portPrinterName);
         if (created != comm::kPortOk) {
-            error(PrinterLib::createErrorText(created));
+            error(PrinterLib::createErrorMessage(created));
             return false;
         }
     }
     const int32_t r = lib.OpenPort(lib.CurrentPort);
     if (!printers::isOpenResult(r)) {
-        error(PrinterLib::portErrorText(r));
+        error(PrinterLib::portErrorMessage(r));
         return false;
     }
     return true;

@@ -96,7 +96,7 @@ bool SequoiaSettings::openPort()
     printers::ensurePrinterObject(lib.dispatched());
     const int32_t r = lib.OpenPort(lib.CurrentPort);
     if (!printers::isOpenResult(r)) {
-        showError(comm::PrinterLib::portErrorText(r));
+        showError(comm::PrinterLib::portErrorMessage(r));
         return false;
     }
     return true;

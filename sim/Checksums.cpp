@@ -47,14 +47,14 @@ quint32 crc32Standard(const QByteArray &bytes) { return crcRun(0xFFFFFFFFu, byte
 
 quint32 crc32UpdatePacket(const QByteArray &bytes) { return crcRun(0u, bytes) ^ 0xFFFFFFFFu; }
 
-quint16 readLe16(const QByteArray &b, int o)
+quint16 readLe16(QByteArrayView b, qsizetype o)
 {
     if (o < 0 || o + 2 > b.size())
         return 0;
     return static_cast<quint16>(static_cast<quint8>(b[o]) | (static_cast<quint8>(b[o + 1]) << 8));
 }
 
-quint32 readLe32(const QByteArray &b, int o)
+quint32 readLe32(QByteArrayView b, qsizetype o)
 {
     if (o < 0 || o + 4 > b.size())
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 
 namespace lu::sim {
@@ -14,8 +15,8 @@ quint32 crc32Standard(const QByteArray &bytes);
 quint32 crc32UpdatePacket(const QByteArray &bytes);
 
 // Little- and big-endian helpers for the frames.
-quint16 readLe16(const QByteArray &bytes, int offset);
-quint32 readLe32(const QByteArray &bytes, int offset);
+quint16 readLe16(QByteArrayView bytes, qsizetype offset);
+quint32 readLe32(QByteArrayView bytes, qsizetype offset);
 void appendLe16(QByteArray &bytes, quint16 value);
 void appendLe32(QByteArray &bytes, quint32 value);
 void putLe16(QByteArray &bytes, int offset, quint16 value);

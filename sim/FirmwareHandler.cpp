@@ -50,18 +50,35 @@ void FirmwareHandler::startPackage(Exchange &ex)
     ++s.actions[QStringLiteral("dfu")];
     m_final.stop();
     m_lastSession = ex.session;
+    m_owner = 0;
 }
 
-int FirmwareHandler::consumePackage(Session *session, const QByteArray &buf, bool flush)
+bool FirmwareHandler::takesPackageFrom(const Session *session) const
+{
+    return m_owner == 0 || (session && session->id() == m_owner);
+}
+
+void FirmwareHandler::sessionClosed(const Session *session)
+{
+    const PackageState &p = m_printer.state().package;
+    if (!p.active || !session || session->id() != m_owner)
+        return;
+    if (p.inData || !p.header.isEmpty())
+        endPackage(nullptr, QStringLiteral("connection closed in a section"));
+}
+
+int FirmwareHandler::consumePackage(Session *session, QByteArrayView buf, bool flush)
 {
     PackageState &p = m_printer.state().package;
     m_final.stop();
     m_lastSession = session;
+    if (session && m_owner == 0)
+        m_owner = session->id();
     if (!p.inData && p.header.isEmpty()) {
         // Where a header would start, a key/value frame means the tool has given up on the package.
         const QByteArray &prefix = FrameReader::keyValuePrefix();
         const int n = static_cast<int>(qMin(buf.size(), prefix.size()));
-        if (buf.left(n) == prefix.left(n)) {
+        if (buf.first(n) == QByteArrayView(prefix).first(n)) {
             if (n < prefix.size() && !flush)
                 return 0;
             if (n == prefix.size()) {
@@ -72,11 +89,11 @@ int FirmwareHandler::consumePackage(Session *session, const QByteArray &buf, boo
     }
     if (p.inData) {
         const int take = static_cast<int>(qMin<qint64>(p.dataLeft, buf.size()));
-        Exchange ex = m_printer.newExchange(session, buf.left(take));
+        Exchange ex = m_printer.newExchange(session, buf.first(take).toByteArray());
         ex.classify(QStringLiteral("dfu-data"));
         p.dataLeft -= take;
         p.bytes += take;
-        p.image.append(buf.left(take));
+        p.image.append(buf.first(take));
         ex.fields.insert(QStringLiteral("section"), static_cast<int>(p.sections.size()));
         ex.fields.insert(QStringLiteral("left"), static_cast<double>(p.dataLeft));
         if (p.dataLeft == 0) {
@@ -88,7 +105,7 @@ int FirmwareHandler::consumePackage(Session *session, const QByteArray &buf, boo
         return take;
     }
     const int take = static_cast<int>(qMin<qint64>(kHeaderSize - p.header.size(), buf.size()));
-    p.header.append(buf.left(take));
+    p.header.append(buf.first(take));
     if (p.header.size() < kHeaderSize) {
         if (flush) {
             endPackage(session, QStringLiteral("incomplete header"));
@@ -161,6 +178,7 @@ void FirmwareHandler::endPackage(Session *session, const QString &reason)
 {
     PrinterState &s = m_printer.state();
     m_final.stop();
+    m_owner = 0;
     s.package.active = false;
     s.package.header.clear();
     s.package.inData = false;

@@ -14,26 +14,35 @@ Frame make(T type, int length) { return Frame{type, length}; }
 bool isTextStart(quint8 b) { return b == 0x09 || b == 0x0A || b == 0x0D || (b >= 0x20 && b != 0x7F); }
 
 // Compares the available part of buf with a fixed sequence: 1 full match, 0 could still match, -1 no match.
-int matchFixed(const QByteArray &buf, const QByteArray &fixed)
+int matchFixed(QByteArrayView buf, QByteArrayView fixed)
 {
-    const int n = static_cast<int>(qMin(buf.size(), fixed.size()));
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = qMin(buf.size(), fixed.size());
+    for (qsizetype i = 0; i < n; ++i) {
         if (buf[i] != fixed[i])
             return -1;
     }
     return buf.size() >= fixed.size() ? 1 : 0;
 }
 
-int rawRun(const QByteArray &buf)
+int rawRun(QByteArrayView buf)
 {
-    int i = 1;
-    while (i < buf.size()) {
+    qsizetype i = 1;
+    while (i < buf.size() && i < FrameReader::kMaxLine) {
         const auto b = static_cast<quint8>(buf[i]);
         if (isTextStart(b) || b == 0x1B || b == 0x12 || b == 0x1D || b == 0xDD)
             break;
         ++i;
     }
-    return i;
+    return static_cast<int>(i);
+}
+
+// Where a byte (or CR LF) is within the first `limit` bytes from `from`; -1 when not there.
+qsizetype findWithin(QByteArrayView buf, QByteArrayView what, qsizetype from, qsizetype limit)
+{
+    const qsizetype end = qMin(buf.size(), from + limit);
+    if (from >= end)
+        return -1;
+    return buf.first(end).indexOf(what, from);
 }
 
 } // namespace
@@ -44,14 +53,16 @@ const QByteArray &FrameReader::keyValuePrefix()
     return p;
 }
 
-bool FrameReader::startsKeyValue(const QByteArray &buf) { return matchFixed(buf, keyValuePrefix()) == 1; }
+bool FrameReader::startsKeyValue(QByteArrayView buf) { return matchFixed(buf, keyValuePrefix()) == 1; }
 
-Frame FrameReader::next(const QByteArray &buf, bool flush)
+Frame FrameReader::next(QByteArrayView buf, bool flush)
 {
     if (buf.isEmpty())
         return make(T::NeedMore, 0);
     const auto b0 = static_cast<quint8>(buf[0]);
-    const int size = static_cast<int>(buf.size());
+    // Frames are bounded (kMaxLine, a packet, an update packet of at most kMaxUpdatePayload): what lies further
+    // behind them never changes the answer, so the size taken into account is capped and fits an int.
+    const int size = static_cast<int>(qMin<qsizetype>(buf.size(), kMaxUpdatePayload + 4096));
     const Frame needMore = make(T::NeedMore, 0);
 
     if (b0 == 0x1B) {
@@ -64,7 +75,7 @@ Frame FrameReader::next(const QByteArray &buf, bool flush)
                 return make(T::EscSequence, 2);
             if (m == 0)
                 return flush ? make(T::Raw, size) : needMore;
-            const QByteArray rest = buf.mid(keyValuePrefix().size());
+            const QByteArrayView rest = buf.sliced(keyValuePrefix().size());
             const int pre = static_cast<int>(keyValuePrefix().size());
             const bool numbered = rest.startsWith("getkey\r\n") || rest.startsWith("setkey\r\n");
             if (numbered) {
@@ -92,7 +103,7 @@ Frame FrameReader::next(const QByteArray &buf, bool flush)
             }
             if (om == 0 && !flush)
                 return needMore;
-            const int crlf = static_cast<int>(buf.indexOf("\r\n", pre));
+            const int crlf = static_cast<int>(findWithin(buf, "\r\n", pre, kMaxLine + 1));
             if (crlf >= 0)
                 return make(T::KeyValueText, crlf + 2);
             if (size > kMaxLine || flush)
@@ -170,7 +181,7 @@ Frame FrameReader::next(const QByteArray &buf, bool flush)
         }
         if (m == 0 && !flush)
             return needMore;
-        const int lf = static_cast<int>(buf.indexOf('\n'));
+        const int lf = static_cast<int>(findWithin(buf, "\n", 0, kMaxLine));
         if (lf >= 0 && lf < kMaxLine)
             return make(T::TextLine, lf + 1);
         if (size >= kMaxLine)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace lu::sim {
 
@@ -38,8 +39,10 @@ public:
     static constexpr int kMaxUpdatePayload = 1 << 20;
 
     // flush: no more bytes are coming soon (the line stalled or closed), so an incomplete frame is taken as it is.
-    static Frame next(const QByteArray &buf, bool flush);
-    static bool startsKeyValue(const QByteArray &buf);
+    // Reads the view in place: nothing is copied, and the work does not grow with what waits behind the frame
+    // (a line end is looked for within kMaxLine bytes only).
+    static Frame next(QByteArrayView buf, bool flush);
+    static bool startsKeyValue(QByteArrayView buf);
     static const QByteArray &keyValuePrefix(); // 1B 1C "& V1 "
 };
 

@@ -89,6 +89,8 @@ void Printer::addLink(Link *link)
 void Printer::sessionClosed(Session *session)
 {
     flushJob(session, QStringLiteral("closed"));
+    // A package cut short by its connection ends with it, as a real printer resets.
+    m_firmware.sessionClosed(session);
     // A font library has no end mark of its own: the tool closing the port after the last answer ends it.
     if (m_state.transfer.active && m_state.transfer.fontLibrary)
         m_transfer.interrupt(session, QStringLiteral("connection closed"));
@@ -319,9 +321,10 @@ void Printer::updatePendingJobs()
     }
 }
 
-int Printer::consume(Session *session, const QByteArray &buf, bool flush)
+int Printer::consume(Session *session, QByteArrayView buf, bool flush)
 {
-    if (m_state.package.active) {
+    // A package's data phase belongs to the connection that sends it: another connection talks to the printer.
+    if (m_state.package.active && m_firmware.takesPackageFrom(session)) {
         const int used = m_firmware.consumePackage(session, buf, flush);
         if (used >= 0)
             return used;
@@ -335,13 +338,13 @@ void Printer::abortTransferIfAny(Session *session, const QString &reason)
         m_transfer.interrupt(session, reason);
 }
 
-int Printer::handleFrame(Session *session, const QByteArray &buf, bool flush)
+int Printer::handleFrame(Session *session, QByteArrayView buf, bool flush)
 {
     using T = Frame::Type;
     const Frame f = FrameReader::next(buf, flush);
     if (f.type == T::NeedMore || f.length <= 0)
         return 0;
-    const QByteArray bytes = buf.left(f.length);
+    const QByteArray bytes = buf.first(f.length).toByteArray();
     const bool escPrinter = m_state.lang == QLatin1String("ESC");
     const bool jobBytes = f.type == T::TextLine || (escPrinter && f.type == T::EscSequence);
 

@@ -40,7 +40,8 @@ public:
     const PrinterConfig &config() const { return m_config; }
 
     // Session side.
-    int consume(Session *session, const QByteArray &buf, bool flush);
+    // Takes the frame at the front of buf (the session's unread bytes, read in place); the count taken, 0 to wait.
+    int consume(Session *session, QByteArrayView buf, bool flush);
     void flushJob(Session *session, const QString &reason);
     void recordOut(Session *session, const QJsonObject &record, const QByteArray &bytes);
     void recordDropped(Session *session, const QJsonObject &record, const QByteArray &bytes);
@@ -68,11 +69,13 @@ public:
     void shutdown();
     void recordJob(Session *session, const QJsonObject &job, const QByteArray &bytes);
 
-private:
+    // A new connection on a link (the transports call it; tests attach links of their own).
     void addLink(Link *link);
+
+private:
     void updatePendingJobs();
     void abortTransferIfAny(Session *session, const QString &reason);
-    int handleFrame(Session *session, const QByteArray &buf, bool flush);
+    int handleFrame(Session *session, QByteArrayView buf, bool flush);
 
     PrinterConfig m_config;
     PrinterState m_state;

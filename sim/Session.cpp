@@ -16,7 +16,7 @@ Session::Session(Link *link, Printer *printer, int id, int stallMs, int jobIdleM
     m_outTimer.setSingleShot(true);
     connect(&m_stall, &QTimer::timeout, this, [this] { process(true); });
     connect(&m_jobIdle, &QTimer::timeout, this, [this] {
-        if (m_in.isEmpty())
+        if (!hasPendingInput())
             m_printer->flushJob(this, QStringLiteral("idle"));
     });
     connect(&m_outTimer, &QTimer::timeout, this, [this] { pump(); });
@@ -28,6 +28,10 @@ Session::~Session() = default;
 
 void Session::onReceived(const QByteArray &bytes)
 {
+    if (!m_processing && m_inPos > 0 && m_inPos >= m_in.size() - m_inPos) {
+        m_in.remove(0, m_inPos); // what is left is at most as long as what was taken: amortized constant
+        m_inPos = 0;
+    }
     m_in.append(bytes);
     process(false);
 }
@@ -38,16 +42,20 @@ void Session::process(bool flush)
         return;
     m_processing = true;
     m_stall.stop();
-    while (!m_in.isEmpty() && m_open) {
-        const int used = m_printer->consume(this, m_in, flush);
+    while (hasPendingInput() && m_open) {
+        const int used = m_printer->consume(this, QByteArrayView(m_in).sliced(m_inPos), flush);
         if (used <= 0)
             break;
-        m_in.remove(0, used);
+        m_inPos += used;
+    }
+    if (!hasPendingInput()) {
+        m_in.clear();
+        m_inPos = 0;
     }
     m_processing = false;
     if (!m_open)
         return;
-    if (!m_in.isEmpty())
+    if (hasPendingInput())
         m_stall.start();
     if (m_jobs.pending())
         m_jobIdle.start();
@@ -85,6 +93,7 @@ void Session::dropNow()
     m_link->drop();
     if (m_link->persistent()) {
         m_in.clear();
+        m_inPos = 0;
         m_printer->flushJob(this, QStringLiteral("dropped"));
         return;
     }

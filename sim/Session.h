@@ -32,7 +32,7 @@ public:
     void dropAfterQueued();
     void dropNow();
     // Whether the tool has sent bytes that are not yet taken as frames.
-    bool hasPendingInput() const { return !m_in.isEmpty(); }
+    bool hasPendingInput() const { return m_inPos < m_in.size(); }
 
 private:
     struct Pending {
@@ -50,7 +50,10 @@ private:
     Printer *m_printer;
     int m_id;
     bool m_open = true;
+    // Bytes received and not yet taken as frames: m_in from m_inPos on. Frames are taken from the front by moving
+    // m_inPos; the taken bytes are dropped only when they are the larger part, so no chunk copies the whole buffer.
     QByteArray m_in;
+    qsizetype m_inPos = 0;
     JobAssembler m_jobs;
     QTimer m_stall;
     QTimer m_jobIdle;

@@ -111,6 +111,9 @@ Printer behaviour worth knowing:
   1 checksum, 2 storage full, 3 out of order, 4 length, 5 not announced, 6 refused), sum of bytes 0-9.
   A parameter block write whose first byte is not 78 or whose checksum is wrong is not stored.
   A firmware package ends when no header follows within --dfu-final-ms; then the final status byte goes out.
+  The package belongs to the connection that sends its first header byte (do "dfu" may come on another one);
+  other connections are answered as usual meanwhile, and when its connection closes in the middle of a section
+  (header or data) the package ends, as a real printer resets.
   BIN answers: 1B 1C 26, bytes received (4, LE), status (0 ok, 1 CRC, 2 offset, 3 not in update mode,
   4 too long, 5 refused).
   factory_default, 1B 21 52 and 1B 1B 20 restore the key/value store, numbered keys and parameter block.

@@ -37,10 +37,14 @@ private Q_SLOTS:
 
     void captionAndMap()
     {
+        // Start-up creates the profile before it loads the general texts: the stored suffix is "--" alone, and
+        // the caption keeps it although the text is there by the time the caption is built.
+        CommonTexts::clear();
+        const auto fjord = selectOemProfile("Label", "Label_Fjord");
         CommonTexts::set("Lang_All_00210171_11", "Label Printer Utility");
         CommonTexts::set("Lang_All_00210217_12", "Service Tool");
-        const auto fjord = selectOemProfile("Label", "Label_Fjord");
-        QCOMPARE(fjord->oemCaption("V2"), QString("Fjord Label Printer Utility--Service Tool  V1.0.0.1"));
+        QCOMPARE(fjord->captionSuffixText, QString("--"));
+        QCOMPARE(fjord->oemCaption("V2"), QString("Fjord Label Printer Utility--  V1.0.0.1"));
         QCOMPARE(fjord->modelList.size(), 4);
         QCOMPARE(fjord->tsplList.count(','), 5);
         QCOMPARE(fjord->escList, QString(",,"));
@@ -50,6 +54,7 @@ private Q_SLOTS:
         QCOMPARE(fjord->mapName("Fjord F4", &found), QString("Fjord F4"));
         QVERIFY(!found);
         const auto delta = selectOemProfile("Label", "Label_Delta");
+        QCOMPARE(delta->captionSuffixText, QString("--Service Tool")); // made after the texts: stored as it was
         QCOMPARE(delta->oemCaption("V2"), QString("Label Printer Utility--Service Tool  V1.0.0.0")); // no brand word
         const auto maker = selectOemProfile("Label", "");
         QCOMPARE(maker->effectiveVersion("V2"), QString("V2"));

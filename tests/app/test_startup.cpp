@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(state().toolType, QString("Label"));
         QVERIFY(state().modelList.isEmpty());
         const QString problems = startup::problems().join("\n");
-        QVERIFY(problems.contains("Option.ini"));
+        QVERIFY(!problems.contains("Option.ini")); // its fallback is specified: no box
         QVERIFY(problems.contains("UtilityForLabelLanguage.ini"));
         QVERIFY(problems.contains("CompanyPrinterList_Label.txt"));
     }

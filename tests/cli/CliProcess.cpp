@@ -7,16 +7,53 @@ namespace lu::test {
 
 CliProcess::CliProcess() : m_folder(true, true) {}
 
-CliResult CliProcess::run(const QStringList &arguments, const QByteArray &input) const
+namespace {
+QProcessEnvironment cliEnvironment(const TestProgramFolder &folder)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LABELUTILITY_PROGRAM_DIR"), m_folder.path());
-    env.insert(QStringLiteral("LABELUTILITY_DRIVE_C"), m_folder.driveC());
+    env.insert(QStringLiteral("LABELUTILITY_PROGRAM_DIR"), folder.path());
+    env.insert(QStringLiteral("LABELUTILITY_DRIVE_C"), folder.driveC());
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LC_MESSAGES"));
-    p.setProcessEnvironment(env);
+    return env;
+}
+} // namespace
+
+QList<CliResult> CliProcess::runAtOnce(const QList<QStringList> &argumentLists) const
+{
+    QList<QProcess *> processes;
+    for (qsizetype i = 0; i < argumentLists.size(); ++i) {
+        auto *p = new QProcess;
+        p->setProcessEnvironment(cliEnvironment(m_folder));
+        processes << p;
+    }
+    for (int i = 0; i < processes.size(); ++i) {
+        processes[i]->start(binDir() + QStringLiteral("/labelutility-cli"), argumentLists[i]);
+        processes[i]->closeWriteChannel();
+    }
+    QList<CliResult> results;
+    for (QProcess *p : std::as_const(processes)) {
+        CliResult r;
+        if (p->waitForFinished(60000)) {
+            r.exitCode = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+            r.out = QString::fromUtf8(p->readAllStandardOutput());
+            r.err = QString::fromUtf8(p->readAllStandardError());
+        } else {
+            p->kill();
+            p->waitForFinished();
+            r.err = QStringLiteral("labelutility-cli did not finish: ") + p->errorString();
+        }
+        results << r;
+        delete p;
+    }
+    return results;
+}
+
+CliResult CliProcess::run(const QStringList &arguments, const QByteArray &input) const
+{
+    QProcess p;
+    p.setProcessEnvironment(cliEnvironment(m_folder));
     p.start(binDir() + QStringLiteral("/labelutility-cli"), arguments);
     CliResult r;
     if (!p.waitForStarted(10000)) {

@@ -4,6 +4,7 @@
 #include "tests/TestSupport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ public:
 
     // Runs the CLI with the arguments; stdin is a pipe (no terminal) that gets `input` and is then closed.
     CliResult run(const QStringList &arguments, const QByteArray &input = QByteArray()) const;
+    // Starts one CLI per argument list, all at once, and waits for all of them.
+    QList<CliResult> runAtOnce(const QList<QStringList> &argumentLists) const;
 
     TestProgramFolder &folder() { return m_folder; }
     QByteArray printerList() const { return m_folder.readFile(QStringLiteral("files/PrinterList.txt")); }

@@ -3,7 +3,10 @@
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/cli/CliProcess.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QSysInfo>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
@@ -133,6 +136,8 @@ private Q_SLOTS:
         QTest::newRow("send hex") << spruce << QStringList{"--version", "2.5.1"}
                                   << QStringList{"send", "5A5A5A", "0x47 45", "54 56 45 52 53 49 4f 4E 0D 0A", "--read", "3"}
                                   << QList<QByteArray>{"ZZZGETVERSION\r\n"} << "02 05 01";
+        QTest::newRow("send text, hex escapes") << spruce << QStringList() << QStringList{"send", "--text", "A\\x1b\\xFFz"}
+                                                << QList<QByteArray>{QByteArray("A\x1B\xFFz")} << "";
         QTest::newRow("send text") << spruce << QStringList() << QStringList{"send", "--text", "ZZZLEARN\\r\\n"}
                                    << QList<QByteArray>{"ZZZLEARN\r\n"} << "";
         QTest::newRow("block read") << spruce << QStringList{"--block-byte", "3=170"} << QStringList{"block", "read"}
@@ -247,6 +252,8 @@ private Q_SLOTS:
         QTest::newRow("front-learn without --yes") << "Spruce S400" << QStringList{"front-learn"} << "--yes";
         QTest::newRow("module-test not offered") << "Spruce S400" << QStringList{"module-test"} << "no module-test";
         QTest::newRow("quote in key") << "Spruce S400" << QStringList{"getval", "a\"b"} << "";
+        QTest::newRow("empty getval key, as do") << "Spruce S400" << QStringList{"getval", ""} << "No key was given";
+        QTest::newRow("empty do key") << "Spruce S400" << QStringList{"do", ""} << "No key was given";
         QTest::newRow("quote in value") << "Spruce S400" << QStringList{"setval", "k", "v\" do \"factory_default"} << "";
     }
     void refusedCommandsSendNothing()
@@ -261,6 +268,17 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
         QVERIFY2(!r.err.isEmpty() && r.err.contains(error), qPrintable(describe(r)));
         QCOMPARE(receivedFrames(sim), QStringList());
+    }
+
+    void unknownProtocolAnswerFails()
+    {
+        CliProcess cli;
+        SimulatorProcess sim;
+        QVERIFY2(sim.start("Aspen A300", {"--fault", "protocol=status:7"}), qPrintable(sim.errorString()));
+        const CliResult r = cli.run({"--model", "Aspen A300", "--port", sim.descriptor(), "protocol"});
+        QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
+        QVERIFY2(r.out.startsWith("7 unknown"), qPrintable(describe(r)));
+        QVERIFY2(r.err.contains("no known command language"), qPrintable(describe(r)));
     }
 
     void answerOnPipeIsNoAnswer()
@@ -284,10 +302,12 @@ private Q_SLOTS:
             if (args[0] == "setkey") args << "416" << "--byte" << "1";
             if (args[0] == "send") args << "00";
             if (args[0] == "block") args << "read";
-            QTest::newRow(command) << args << "Failed to open the port:-5";
+            // The specified text and code, and the reason on the next line.
+            QTest::newRow(command) << args << "Failed to open the port:-5\nConnection refused: the address answers";
         }
-        QTest::newRow("in Japanese") << QStringList{"--lang", "JP", "test"} << "ポートを開けませんでした:-5";
-        QTest::newRow("language by code") << QStringList{"--lang=1041", "test"} << "ポートを開けませんでした:-5";
+        QTest::newRow("in Japanese") << QStringList{"--lang", "JP", "test"}
+                                     << "ポートを開けませんでした:-5\n接続が拒否されました。";
+        QTest::newRow("language by code") << QStringList{"--lang=1041", "test"} << "ポートを開けませんでした:-5\n接続が拒否";
     }
     void portFailures()
     {
@@ -328,10 +348,28 @@ private Q_SLOTS:
         QTest::newRow("send bad hex") << QStringList{"send", "1G"};
         QTest::newRow("send odd hex") << QStringList{"send", "1B1"};
         QTest::newRow("send hex and text") << QStringList{"send", "00", "--text", "A"};
+        // \x takes two hexadecimal digits and nothing else.
+        for (const char *t : {"\\x-1", "\\x+f", "\\x4 ", "\\x4", "A\\x", "\\xg0", "\\x 4"})
+            QTest::newRow(qPrintable(QStringLiteral("send --text %1").arg(t))) << QStringList{"send", "--text", t};
+        QTest::newRow("empty --lang") << QStringList{"--lang", "", "models"};
+        QTest::newRow("blank --lang=") << QStringList{"--lang= ", "models"};
+        QTest::newRow("empty --model and --port") << QStringList{"--model", "", "--port", "", "test"};
         QTest::newRow("block verb") << QStringList{"block", "erase"};
         QTest::newRow("add bad kind") << QStringList{"add", "Pine", "BT", "BT1"};
         QTest::newRow("add bar in model") << QStringList{"add", "Pine|X", "USB", "USB"};
         QTest::newRow("add NET without address") << QStringList{"add", "Pine", "NET", "NET,"};
+        // What no open could use is refused by the one descriptor parser, in add and --port alike.
+        for (const char *d : {"NET,1.2.3.4:99999", "NET,a b", "NET,:", "NET,1.2.3.4:", "NET,[::1", "NET,h|x"}) {
+            const QString kind = QString::fromLatin1(d).left(3);
+            QTest::newRow(qPrintable(QStringLiteral("add %1").arg(d))) << QStringList{"add", "Pine", kind, d};
+            QTest::newRow(qPrintable(QStringLiteral("--port %1").arg(d))) << QStringList{"--model", "Pine", "--port", d, "test"};
+        }
+        for (const char *d : {"COM99999999,BAUDRATE_9600", "COM0,BAUDRATE_9600", "COM257,BAUDRATE_9600", "LPT999"}) {
+            const QString kind = QString::fromLatin1(d).left(3);
+            QTest::newRow(qPrintable(QStringLiteral("add %1").arg(d))) << QStringList{"add", "Pine", kind, d};
+            QTest::newRow(qPrintable(QStringLiteral("--port %1").arg(d))) << QStringList{"--model", "Pine", "--port", d, "test"};
+        }
+        QTest::newRow("add NET descriptor as COM") << QStringList{"add", "Pine", "COM", "NET,10.0.0.1"};
         QTest::newRow("modify outside") << QStringList{"modify", "5", "Pine", "USB", "USB"};
         QTest::newRow("delete outside") << QStringList{"delete", "1", "--yes"};
     }
@@ -345,6 +383,46 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("usage: labelutility-cli"), qPrintable(describe(r)));
         QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
         QCOMPARE(cli.printerList(), QByteArray("Pine|USB|USB\r\n"));
+    }
+
+    void concurrentAddsKeepEveryRecord()
+    {
+        CliProcess cli;
+        QList<QStringList> adds;
+        for (int i = 1; i <= 12; ++i)
+            adds << QStringList{"add", "Pine P200", "NET", QStringLiteral("NET,10.0.0.%1").arg(i)};
+        // One delete and one modify run among them, on records the adds do not touch.
+        cli.setPrinterList("Pine|USB|USB\r\nOak O600|LPT|LPT1\r\nLarch L200|LPT|LPT2\r\n");
+        adds << QStringList{"--yes", "delete", "1"} << QStringList{"modify", "0", "Pine", "COM", "COM1,BAUDRATE_9600"};
+        const QList<CliResult> results = cli.runAtOnce(adds);
+        for (const CliResult &r : results)
+            QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        const QStringList lines = QString::fromUtf8(cli.printerList()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2 + 12);
+        QCOMPARE(lines.first(), QString("Pine|COM|COM1,BAUDRATE_9600"));
+        QVERIFY(!lines.contains("Oak O600|LPT|LPT1"));
+        QVERIFY(lines.contains("Larch L200|LPT|LPT2"));
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY2(lines.contains(QStringLiteral("Pine P200|NET|NET,10.0.0.%1").arg(i)), qPrintable(QString::number(i)));
+        QVERIFY(!QFile::exists(cli.folder().filesPath() + "PrinterList.txt.lock")); // every lock was let go
+    }
+
+    void staleLockOfAKilledWriterIsTakenOver()
+    {
+        CliProcess cli;
+        cli.setPrinterList("Pine|USB|USB\r\n");
+        // A lock file left by a process that no longer runs (killed while writing).
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        cli.folder().writeFile("files/PrinterList.txt.lock",
+                               QByteArray::number(pid) + "\nlabelutility-cli\n" +
+                                   QSysInfo::machineHostName().toUtf8() + "\n");
+        const CliResult r = cli.run({"add", "Oak O600", "LPT", "LPT1"});
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QCOMPARE(cli.printerList(), QByteArray("Pine|USB|USB\r\nOak O600|LPT|LPT1\r\n"));
     }
 
     void printerListCommands()

@@ -12,7 +12,7 @@
 #include "diag/Windows.h"
 #include "printers/WindowRegistry.h"
 #include "tests/diag/DiagSimFixture.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QApplication>
 #include <QCheckBox>

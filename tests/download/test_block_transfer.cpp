@@ -1,7 +1,7 @@
 // The block transfer on a scripted port library: packet layout and count, the acknowledgement checks, pacing,
 // and the font variants the engine takes as options.
 #include "download/BlockTransfer.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "download/FontStorage.h"
 #include "comm/mdlPrinterLib.h"
 #include "platform/MessageService.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

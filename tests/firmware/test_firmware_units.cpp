@@ -10,7 +10,7 @@
 #include "download/FirmwareTexts.h"
 #include "tests/TestSupport.h"
 #include "tests/firmware/FirmwareFixtures.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QTest>
 

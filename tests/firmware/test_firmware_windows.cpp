@@ -145,6 +145,14 @@ private Q_SLOTS:
         QString expected = download::firmwareText(key);
         if (key == "_DownloadSuccess")
             expected += "\r\n" + download::firmwareText("msgRP"); // Cypress C300 is in UpdateRestart
+        if (key == "_Err_ReadData") {
+            // A failed read says why on a second line: the printer hung up (or, as it may look, never answered).
+            const QString why = box.text.section(u'\n', 1);
+            QVERIFY2(why == comm::PrinterLib::portErrorReason(-8) || why == comm::PrinterLib::portErrorReason(-7),
+                     qPrintable(box.text));
+            QVERIFY(!why.isEmpty());
+            expected += u'\n' + why;
+        }
         QCOMPARE(box.text, expected);
         QCOMPARE(box.kind, key == "_DownloadSuccess" ? MessageService::Kind::Information
                                                      : MessageService::Kind::Error);

@@ -29,7 +29,9 @@ const Language kLanguages[] = {
 
 // Latin words that stay as they are in every language: port kinds, command languages, radio terms.
 const QSet<QString> kTechnicalWords = {"USB", "COM", "LPT", "IP", "TCP", "RFID", "DFU", "OK", "Bluetooth", "Wi",
-                                       "Fi", "SSID", "DHCP", "MAC", "RSSI", "rssi", "CPCL", "ESC", "LAN", "s", "UTF"};
+                                       "Fi", "SSID", "DHCP", "MAC", "RSSI", "rssi", "CPCL", "ESC", "LAN", "s", "UTF",
+                                       // group and service names of the port error reasons
+                                       "lp", "dialout", "CUPS", "ipp", "usb"};
 
 QString languageFile() { return lu::test::binDir() + QStringLiteral("/files/UtilityForLabelLanguage.ini"); }
 

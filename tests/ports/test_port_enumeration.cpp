@@ -30,6 +30,7 @@ private Q_SLOTS:
     void cleanup()
     {
         setPortDeviceRoot(QString());
+        setPortSysfsRoot(QString());
         qunsetenv("LABELUTILITY_PORTMAP");
         QDir(m_root.path()).removeRecursively();
         QDir().mkpath(m_root.path());
@@ -63,6 +64,31 @@ private Q_SLOTS:
         QCOMPARE(portDevice("COM4"), node("ttyUSB0")); // no longer pinned: walked again
         QCOMPARE(portDevice("COM6"), node("ttyACM0"));
         QCOMPARE(enumeratePorts("COM"), expected + QStringList{"COM7:"});
+    }
+
+    void serialNodesWithoutUartAreNotOffered()
+    {
+        lu::test::TestProgramFolder folder(false, false);
+        touch({"ttyS0", "ttyS1", "ttyS2", "ttyUSB0"});
+        QTemporaryDir sys;
+        auto uart = [&](const char *tty, const QByteArray &type) {
+            QDir().mkpath(sys.filePath(QStringLiteral("class/tty/") + tty));
+            QFile f(sys.filePath(QStringLiteral("class/tty/") + tty + "/type"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(type);
+        };
+        uart("ttyS0", "0\n"); // the usual phantom 8250 ports
+        uart("ttyS1", "4\n"); // a 16550A
+        uart("ttyS2", "0\n");
+        setPortSysfsRoot(sys.path());
+        // The numbers stay Wine's (ttyUSB0 is COM4 whatever is offered), the phantom ports are not offered.
+        QCOMPARE(enumeratePorts("COM"), (QStringList{"COM2:", "COM4:"}));
+        QCOMPARE(portDevice("COM1"), node("ttyS0"));
+        QCOMPARE(portDevice("COM4"), node("ttyUSB0"));
+        // A machine without any serial hardware offers nothing.
+        QFile::remove(node("ttyUSB0"));
+        uart("ttyS1", "0\n");
+        QVERIFY(enumeratePorts("COM").isEmpty());
     }
 
     void parallelPorts()

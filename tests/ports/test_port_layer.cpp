@@ -4,30 +4,38 @@
 #include "comm/USBUnit.h"
 #include "comm/mdlPrinterLib.h"
 #include "tests/TestSupport.h"
-#include "tests/ports/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using lu::comm::PortSet;
 using lu::comm::PrinterLib;
-using lu::test::fakeScript;
+using lu::test::FakePortLibrary;
 
 namespace {
 const QString kCom1 = QStringLiteral("COM1,BAUDRATE_9600");
 
-QStringList calls(PortSet set) { return fakeScript(set).calls; }
-void clearCalls()
+FakePortLibrary &fake() { return *FakePortLibrary::current(); }
+// One library's calls with their arguments: "PortOpen USB", "ReadData 56".
+QStringList calls(PortSet set) { return fake().callsOf(set); }
+void clearCalls() { fake().clearCalls(); }
+// What one library answers.
+lu::test::FakeLibraryScript &fakeScript(PortSet set) { return fake().script(set); }
+// Chunks a library's reads get in turn.
+void queueChunks(PortSet set, const QList<QByteArray> &chunks)
 {
-    for (PortSet s : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC})
-        fakeScript(s).calls.clear();
+    for (const QByteArray &c : chunks)
+        fakeScript(set).answers.push_back({c, 0, 0});
 }
 } // namespace
 
 class TestPortLayer : public QObject {
     Q_OBJECT
     std::unique_ptr<lu::test::TestProgramFolder> m_folder;
+    std::unique_ptr<FakePortLibrary> m_fake;
     PrinterLib &lib = PrinterLib::instance();
 
     // Fresh layer with fake libraries and a printer object in each of them.
@@ -44,16 +52,12 @@ private Q_SLOTS:
         m_folder = std::make_unique<lu::test::TestProgramFolder>(false, false);
         lu::app::CommonTexts::set(QStringLiteral("_Err_OpenPort"), QStringLiteral("Open port failed"));
         lu::app::CommonTexts::set(QStringLiteral("_MSG_Title_Error"), QStringLiteral("Error"));
-        lu::test::resetFakeScripts();
-        lib.reset();
-        for (PortSet s : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC})
-            lib.setTable(s, lu::test::fakeTable(s));
+        // The folder's sleep recorder stays: these tests read the pauses from it.
+        m_fake = std::make_unique<FakePortLibrary>(FakePortLibrary::Sleep::Keep);
     }
     void cleanup()
     {
-        lib.reset();
-        for (PortSet s : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC})
-            lib.setTable(s, {});
+        m_fake.reset();
         m_folder.reset();
     }
 
@@ -185,14 +189,14 @@ private Q_SLOTS:
         QCOMPARE(lib.CurrentHandle(), lib.handle(PortSet(set)));
         uint8_t buf[4];
         int32_t got = 0;
-        fakeScript(PortSet(set)).readChunks = {"ab", "cd"};
+        queueChunks(PortSet(set), {"ab", "cd"});
         QVERIFY(lib.OpenOrWarn());
         lib.WriteBytes(QByteArray("X"));
         lib.ReadBytes(buf, 4, &got);
         lib.ReadUntilEnd(buf, 4, 0x0D, &got);
         lib.CloseAndRelease();
         QCOMPARE(calls(PortSet(set)), (QStringList{"PrinterCreator Poplar", "PortOpen NET,10.0.0.9", "WriteData X",
-                                                   "ReadData 4", "ReadDataEOF 4 13", "ReadData 4", "PortClose",
+                                                   "ReadData 4", "ReadDataEOF 4 13", "PortClose",
                                                    "PrinterDestroy"}));
         for (PortSet other : {PortSet::TSPL, PortSet::CPCL, PortSet::ESC}) {
             if (int(other) != set)
@@ -229,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, sleeps);
         createAll();
         for (PortSet s : {PortSet::TSPL, PortSet::ESC}) {
-            fakeScript(s).readChunks.assign(chunks.begin(), chunks.end());
+            queueChunks(s, chunks);
             fakeScript(s).overReport = overReport;
             QByteArray buffer(256 + 64, '\xEE'); // the tail shows any write past the 256 bytes asked for
             int32_t got = -1;
@@ -290,7 +294,7 @@ private Q_SLOTS:
     void drainUsesTheShortReadOfTheLibrary()
     {
         createAll();
-        fakeScript(PortSet::TSPL).readChunks = {QByteArray("old answer")};
+        queueChunks(PortSet::TSPL, {QByteArray("old answer")});
         QByteArray dropped;
         QCOMPARE(lib.DrainBytes(PortSet::TSPL, 512, 30, &dropped), 0);
         QCOMPARE(dropped, QByteArray("old answer"));
@@ -305,16 +309,16 @@ private Q_SLOTS:
                                                       .arg(lu::comm::kDrainGraceMs)});
 
         // A library that over-reports is not read past the buffer.
-        fakeScript(PortSet::ESC).readChunks = {QByteArray("abcdef")};
+        queueChunks(PortSet::ESC, {QByteArray("abcdef")});
         fakeScript(PortSet::ESC).overReport = 10;
         QCOMPARE(lib.DrainBytes(PortSet::ESC, 4, 0, &dropped), 0);
         QCOMPARE(dropped, QByteArray("abcd"));
 
         // A library without the short read is drained with its plain read.
-        lu::comm::PortLibraryTable plain = lu::test::fakeTable(PortSet::CPCL);
+        lu::comm::PortLibraryTable plain = FakePortLibrary::table(PortSet::CPCL);
         plain.ReadDataTimeout = nullptr;
         lib.setTable(PortSet::CPCL, plain);
-        fakeScript(PortSet::CPCL).readChunks = {QByteArray("x")};
+        queueChunks(PortSet::CPCL, {QByteArray("x")});
         QCOMPARE(lib.DrainBytes(PortSet::CPCL, 64, 30, &dropped), 0);
         QCOMPARE(dropped, QByteArray("x"));
         QCOMPARE(calls(PortSet::CPCL), QStringList{"ReadData 64"});
@@ -335,7 +339,7 @@ private Q_SLOTS:
 
         // An object exists but the library offers nothing else.
         lu::comm::PortLibraryTable onlyCreator;
-        onlyCreator.PrinterCreator = lu::test::fakeTable(PortSet::TSPL).PrinterCreator;
+        onlyCreator.PrinterCreator = FakePortLibrary::table(PortSet::TSPL).PrinterCreator;
         lib.setTable(PortSet::TSPL, onlyCreator);
         QCOMPARE(lib.CreatePrinter(PortSet::TSPL, QStringLiteral("Poplar")), 0);
         uint8_t buf[4];
@@ -369,6 +373,26 @@ private Q_SLOTS:
         lu::app::CommonTexts::set(QStringLiteral("_Err_CreatePrinter"), QStringLiteral("Create failed"));
         QCOMPARE(PrinterLib::createErrorText(-11), QStringLiteral("Create failed:-11"));
         QCOMPARE(PrinterLib::portErrorText(-8), QStringLiteral("Open port failed:-8"));
+    }
+
+    void portErrorsSayWhy()
+    {
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_2"), QStringLiteral("No such device."));
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_100"), QStringLiteral("Library missing."));
+        QCOMPARE(PrinterLib::portErrorReason(-2), QStringLiteral("No such device."));
+        QCOMPARE(PrinterLib::portErrorReason(-100), QStringLiteral("Library missing."));
+        for (int32_t code : {0, 5, 1, -16, -99, -101, std::numeric_limits<int32_t>::min()})
+            QVERIFY2(PrinterLib::portErrorReason(code).isEmpty(), qPrintable(QString::number(code)));
+        QCOMPARE(PrinterLib::portErrorMessage(-2), QStringLiteral("Open port failed:-2\nNo such device."));
+        QCOMPARE(PrinterLib::portErrorMessage(-8), QStringLiteral("Open port failed:-8")); // no text for it here
+
+        createAll();
+        lib.CurrentPort = QStringLiteral("USB");
+        fakeScript(PortSet::TSPL).openResults = {-2};
+        QVERIFY(!lib.OpenOrWarn());
+        QCOMPARE(m_folder->messages().texts(), QStringList{"Open port failed:-2\nNo such device."});
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_2"), QString());
+        lu::app::CommonTexts::set(QStringLiteral("_Err_PortReason_100"), QString());
     }
 
     void usbWatcherDeliversToItsHandlers()

@@ -3,19 +3,23 @@
 #include "app/Startup.h"
 #include "app/mdlGlobal.h"
 #include "comm/mdlPrinterLib.h"
+#include "platform/PortEnumeration.h"
 #include "printers/FormMain_Label.h"
 #include "printers/FormPrinterManage_Label.h"
 #include "printers/PrinterFunctions.h"
+#include "printers/PrinterListFile.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
 #include <QJsonObject>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,10 +40,12 @@ QByteArray receivedBySimulator(const lu::sim::SimulatorProcess &sim)
 
 struct Tool {
     explicit Tool(const QByteArray &printerList, const QStringList &args = {QStringLiteral("-EN")},
-                  bool withPrtDll = true)
+                  bool withPrtDll = true, const std::function<void(lu::test::TestProgramFolder &)> &prepare = {})
         : folder(true, withPrtDll)
     {
         folder.writeFile("files/PrinterList.txt", printerList);
+        if (prepare)
+            prepare(folder);
         app::startup::askDebugQuestions();
         app::startup::createHolders(args);
         comm::PrinterLib::instance().reset();
@@ -172,6 +178,106 @@ private Q_SLOTS:
         QVERIFY(!tool.button("btnDeletePrinter")->isEnabled());
     }
 
+    void comProposal()
+    {
+        Tool tool("Spruce S300|USB|USB\r\n");
+        QTemporaryDir devices;
+        auto proposal = [&](QStringList *serial, QString *baud) {
+            onModal([=](QWidget *dlg) {
+                auto *kind = dlg->findChild<QComboBox *>("cmbPortType");
+                kind->setCurrentText("COM");
+                QMetaObject::invokeMethod(kind, "activated", Q_ARG(int, kind->currentIndex()));
+                auto *list = dlg->findChild<QComboBox *>("cmbSerialList");
+                for (int i = 0; i < list->count(); ++i)
+                    *serial << list->itemText(i);
+                *baud = dlg->findChild<QComboBox *>("cmbBaudrate")->currentText();
+                dlg->findChild<QPushButton *>("btnClose")->click();
+            });
+            tool.button("btnAddPrinter")->click();
+        };
+        // A machine with a serial port: the first port at 115200.
+        QFile(devices.filePath("ttyS0")).open(QIODevice::WriteOnly);
+        platform::setPortDeviceRoot(devices.path());
+        QStringList serial;
+        QString baud;
+        proposal(&serial, &baud);
+        QCOMPARE(serial, QStringList{"COM1:"});
+        QCOMPARE(baud, QString("115200"));
+        // None: no port and no baud rate proposed (the same dialog, shown again).
+        QFile::remove(devices.filePath("ttyS0"));
+        serial.clear();
+        proposal(&serial, &baud);
+        platform::setPortDeviceRoot(QString());
+        QVERIFY(serial.isEmpty());
+        QCOMPARE(baud, QString());
+    }
+
+    void dialogRefusesWhatNoOpenCouldUse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("blank in the address") << "NET" << "a b";
+        QTest::newRow("TCP port too big") << "NET" << "1.2.3.4:99999";
+        QTest::newRow("colon alone") << "NET" << ":";
+        QTest::newRow("COM without a serial port") << "COM" << "";
+    }
+    void dialogRefusesWhatNoOpenCouldUse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, address);
+        Tool tool("Spruce S300|USB|USB\r\n");
+        QTemporaryDir noDevices;
+        platform::setPortDeviceRoot(noDevices.path());
+        tool.folder.messages().clear();
+        bool stayedOpen = false;
+        onModal([&](QWidget *dlg) {
+            auto *box = dlg->findChild<QComboBox *>("cmbPortType");
+            box->setCurrentText(kind);
+            QMetaObject::invokeMethod(box, "activated", Q_ARG(int, box->currentIndex()));
+            dlg->findChild<QLineEdit *>("txtIPAddress")->setText(address);
+            dlg->findChild<QPushButton *>("btnOK")->click();
+            stayedOpen = dlg->isVisible();
+            dlg->findChild<QPushButton *>("btnClose")->click();
+        });
+        tool.button("btnAddPrinter")->click();
+        platform::setPortDeviceRoot(QString());
+        QVERIFY(stayedOpen);
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"), QByteArray("Spruce S300|USB|USB\r\n"));
+        const auto &boxes = tool.folder.messages().entries();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, platform::MessageService::Kind::Error);
+        QVERIFY2(boxes[0].text.startsWith("The port settings cannot be understood"), qPrintable(boxes[0].text));
+    }
+
+    void editsKeepWhatAnotherProgramAdded()
+    {
+        Tool tool("Spruce S300|USB|USB\r\nPine P200|LPT|LPT1\r\n");
+        // The CLI adds a printer while the window shows the list.
+        QVERIFY(printers::PrinterListFile::append({"Oak O600", "NET", "NET,10.0.0.5"}));
+        tool.select(1);
+        tool.folder.messages().clear();
+        tool.folder.messages().queueAnswer(true);
+        tool.button("btnDeletePrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"),
+                 QByteArray("\r\nSpruce S300|USB|USB\r\nOak O600|NET|NET,10.0.0.5\r\n"));
+        QCOMPARE(tool.list()->topLevelItemCount(), 2); // the list shows the file as it is now
+
+        // Another program changes the row the dialog was opened on: OK writes nothing and says why.
+        tool.select(0);
+        onModal([](QWidget *dlg) {
+            QVERIFY(printers::PrinterListFile::replace(0, {"Larch L200", "LPT", "LPT2"}));
+            dlg->findChild<QPushButton *>("btnOK")->click();
+            if (dlg->isVisible())
+                dlg->findChild<QPushButton *>("btnClose")->click();
+        });
+        tool.folder.messages().clear();
+        tool.button("btnModifyPrinter")->click();
+        QCOMPARE(tool.folder.readFile("files/PrinterList.txt"),
+                 QByteArray("Larch L200|LPT|LPT2\r\nOak O600|NET|NET,10.0.0.5\r\n"));
+        QCOMPARE(tool.folder.messages().entries().size(), 1);
+        QVERIFY(tool.folder.messages().texts().first().contains("changed by another program"));
+    }
+
     void defaultRecordWhenListIsMissing()
     {
         Tool tool("\r\n   \r\n");
@@ -207,7 +313,8 @@ private Q_SLOTS:
         tool.button("btnConnectTest")->click();
         const auto last = tool.folder.messages().entries().last();
         QCOMPARE(last.kind, platform::MessageService::Kind::Error);
-        QVERIFY2(QRegularExpression(".+:-\\d+$").match(last.text).hasMatch(), qPrintable(last.text));
+        // The specified text and code, then why in the interface language.
+        QVERIFY2(QRegularExpression("^.+:-5\nConnection refused: .+$").match(last.text).hasMatch(), qPrintable(last.text));
     }
 
     void functionBytes_data()
@@ -297,6 +404,46 @@ private Q_SLOTS:
         QVERIFY(!tool.button("btnAddPrinter")->text().isEmpty());
         if (qEnvironmentVariableIsSet("LU_SCREENSHOT_DIR"))
             tool.window->grab().save(qEnvironmentVariable("LU_SCREENSHOT_DIR") + "/main_window.png");
+    }
+
+    void brandedTitleCarriesTheStoredSuffix()
+    {
+        // The profile is made before the general texts are loaded: its suffix is "--" and stays so.
+        Tool tool("Fjord F20|USB|USB\r\n", {QStringLiteral("-EN")}, true, [](lu::test::TestProgramFolder &f) {
+            f.writeFile("files/Option.ini", "[Option]\r\nCompanyType=\r\nToolType=Label\r\nOemCo=Label_Fjord\r\n");
+        });
+        QCOMPARE(tool.window->windowTitle(), QString("Fjord Label Printer Utility--  V1.0.0.1"));
+        QVERIFY(tool.folder.messages().entries().isEmpty());
+    }
+
+    void startupBoxes_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("warning"); // empty: no box at all
+        QTest::newRow("Option.ini: specified fallback, no box") << "Option.ini" << "";
+        QTest::newRow("language file") << "UtilityForLabelLanguage.ini" << "UtilityForLabelLanguage.ini is missing";
+        QTest::newRow("model list") << "CompanyPrinterList_Label.txt" << "CompanyPrinterList_Label.txt is missing";
+    }
+    void startupBoxes()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, warning);
+        Tool tool("Spruce S400|USB|USB\r\n", {QStringLiteral("-EN")}, true,
+                  [&](lu::test::TestProgramFolder &f) { QVERIFY(QFile::remove(f.filesPath() + missing)); });
+        const auto &entries = tool.folder.messages().entries();
+        if (warning.isEmpty()) {
+            QVERIFY2(entries.isEmpty(), qPrintable(tool.folder.messages().texts().join('|')));
+            QCOMPARE(app::state().toolType, QString("Label"));
+            return;
+        }
+        // One warning, first; without the language file the UI font it names is also unusable (its own box).
+        QVERIFY2(!entries.isEmpty(), "no box");
+        QCOMPARE(entries[0].kind, platform::MessageService::Kind::Warning);
+        QCOMPARE(entries[0].title, QString("Label Utility: start-up warning")); // English: the texts may be missing
+        QVERIFY2(entries[0].text.contains(warning), qPrintable(entries[0].text));
+        const QStringList rest = tool.folder.messages().texts().mid(1);
+        QCOMPARE(rest, missing == "UtilityForLabelLanguage.ini" ? QStringList{"'' is not a valid integer value"}
+                                                                : QStringList{});
     }
 };
 

@@ -5,7 +5,7 @@
 #include "comm/mdlPrinterLib.h"
 #include "comm/TDevBaseTsplTscPrt.h"
 #include "tests/TestSupport.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QTest>
 

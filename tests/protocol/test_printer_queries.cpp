@@ -5,7 +5,7 @@
 #include "comm/PrinterQueries.h"
 #include "comm/mdlPrinterLib.h"
 #include "tests/TestSupport.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QTest>
 

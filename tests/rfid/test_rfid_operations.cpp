@@ -2,7 +2,7 @@
 // refused inputs, and the port closed and released on every path (also when a send fails halfway).
 #include "comm/mdlPrinterLib.h"
 #include "diag/RfidOperations.h"
-#include "tests/protocol/FakePortLibrary.h"
+#include "tests/fakes/FakePortLibrary.h"
 
 #include <QTest>
 #include <numeric>
@@ -248,7 +248,7 @@ private Q_SLOTS:
             rig.fake.queueOpenResult(-5);
             const Outcome o = RfidOperations(false, keyTexts()).writePlain(QStringLiteral("AB"));
             QCOMPARE(o.result, Outcome::Result::Failed);
-            QVERIFY(o.text.endsWith(QLatin1String(":-5")));
+            QVERIFY(o.text.section(u'\n', 0, 0).endsWith(QLatin1String(":-5")));
             QVERIFY(rig.fake.writes.isEmpty());
             QCOMPARE(rig.fake.calls.last(), QStringLiteral("TSPL:PrinterDestroy"));
         }

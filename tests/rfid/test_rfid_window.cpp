@@ -239,7 +239,10 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(&w, "btnRfidR"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QCOMPARE(tool.folder.messages().entries().size(), 1);
-        QVERIFY(tool.folder.messages().entries()[0].text.endsWith(QLatin1String(":-5")));
+        // The port error text and code, then why (the closed port refuses the connection).
+        const QString text = tool.folder.messages().entries()[0].text;
+        QVERIFY2(text.section(u'\n', 0, 0).endsWith(QLatin1String(":-5")), qPrintable(text));
+        QCOMPARE(text.section(u'\n', 1), comm::PrinterLib::portErrorReason(-5));
         QVERIFY(w.isEnabled());
         QVERIFY(!comm::PrinterLib::instance().CurrentHandle());
     }

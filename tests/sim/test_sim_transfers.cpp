@@ -273,6 +273,46 @@ private Q_SLOTS:
         QCOMPARE(p.getval("ppl"), QByteArray("tsc"));
     }
 
+    void packageCutShortEndsWithItsConnection_data()
+    {
+        QTest::addColumn<QByteArray>("sent"); // what the package connection sends after do "dfu" before it closes
+        QTest::addColumn<bool>("headerTaken");
+        QTest::newRow("data size 0xFFFFFFFF") << packageHeader(0xFFFFFFFFu, 3, "MAIN", "1.4.2") + "some data" << true;
+        QTest::newRow("section cut short") << packageHeader(1500, 3, "MAIN", "1.4.2") + pattern(700) << true;
+        QTest::newRow("header cut short") << packageHeader(1500, 3, "MAIN", "1.4.2").left(40) << false;
+    }
+    void packageCutShortEndsWithItsConnection()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, headerTaken);
+        SimulatorProcess sim;
+        WireClient c;
+        QVERIFY(open(sim, c, {"--dfu-final-ms", "100000"}));
+        c.send(kvFrame("do \"dfu\""));
+        c.close();
+        WireClient p; // the package connection
+        QVERIFY(p.connectTo(sim.port()));
+        p.send(sent);
+        if (headerTaken) {
+            QCOMPARE(p.read(1), QByteArray(1, '\0')); // the header's status
+            // While the package runs, another connection still talks to the printer: the package is p's alone.
+            WireClient other;
+            QVERIFY(other.connectTo(sim.port()));
+            QCOMPARE(other.getval("ppl"), QByteArray("tsc"));
+            QCOMPARE(other.ask("ZZZGETVERSION\r\n", 4).size(), 4);
+            other.close();
+            QVERIFY(sim.state()["package"].toObject()["active"].toBool());
+        }
+        // The package connection goes away in the middle of its section: the package ends with it (a reset), and
+        // a fresh connection is answered.
+        p.close();
+        QVERIFY(sim.waitForRecord([](const QJsonObject &r) { return r["kind"] == "package-ended"; }));
+        WireClient fresh;
+        QVERIFY(fresh.connectTo(sim.port()));
+        QCOMPARE(fresh.getval("ppl"), QByteArray("tsc"));
+        QVERIFY(!sim.state()["package"].toObject()["active"].toBool());
+    }
+
     void firmwarePackageVersionAndStatus_data()
     {
         QTest::addColumn<QString>("fault");

@@ -5,6 +5,9 @@
 #include "sim/FrameReader.h"
 #include "sim/JobAssembler.h"
 #include "sim/KeyValueHandler.h"
+#include "sim/Link.h"
+#include "sim/Printer.h"
+#include "sim/PrinterProfile.h"
 #include "sim/SimOptions.h"
 #include "sim/TransferHandler.h"
 
@@ -15,7 +18,17 @@ using namespace lu::sim;
 
 namespace {
 QByteArray kv(const QByteArray &body) { return QByteArray("\x1B\x1C& V1 ") + body + "\r\n"; }
-}
+
+// A connection without a socket: the test hands bytes in as the transport would and collects the answers.
+class MemoryLink : public Link {
+public:
+    void send(const QByteArray &bytes) override { sent += bytes; }
+    void drop() override {}
+    QString describe() const override { return QStringLiteral("memory"); }
+    void feed(const QByteArray &bytes) { Q_EMIT received(bytes); }
+    QByteArray sent;
+};
+} // namespace
 
 class TestSimUnits : public QObject {
     Q_OBJECT
@@ -96,6 +109,39 @@ private Q_SLOTS:
         const Frame f = FrameReader::next(bytes, flush);
         QCOMPARE(int(f.type), type);
         QCOMPARE(f.length, length);
+    }
+
+    void bigFramesInSmallChunksCostLittle()
+    {
+        // A 1 MiB update packet arriving 16 bytes at a time: every chunk is looked at in place, so the whole costs
+        // about as much as the bytes themselves (it took about a second while every chunk copied the buffer).
+        const ParsedCommandLine cmd = parseCommandLine({"--model", "Spruce S400", "--listen", "127.0.0.1:0", "--pack-length", "1048576"});
+        QVERIFY2(cmd.error.isEmpty(), qPrintable(cmd.error));
+        PrinterState state;
+        const QString error = buildInitialState(cmd.printers.first(), LU_BIN_DIR, &state);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        Printer printer(cmd.printers.first(), state);
+        auto *link = new MemoryLink;
+        link->setParent(&printer);
+        printer.addLink(link);
+        link->feed(QByteArray::fromHex("1D7555AA")); // update mode
+        const QByteArray payload(FrameReader::kMaxUpdatePayload, 'x');
+        QByteArray packet = kv("do \"ota\"");
+        appendLe32(packet, 0);
+        appendLe32(packet, quint32(payload.size()));
+        appendLe32(packet, crc32UpdatePacket(payload));
+        packet += payload;
+        packet += kv("getval \"ppl\""); // a frame behind it is still read
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype at = 0; at < packet.size(); at += 16)
+            link->feed(packet.mid(at, 16));
+        const qint64 ms = timer.elapsed();
+        QCOMPARE(link->sent.left(3), QByteArray::fromHex("1B1C26"));
+        QCOMPARE(readLe32(link->sent, 3), quint32(payload.size()));
+        QCOMPARE(link->sent.at(7), '\0'); // taken
+        QVERIFY2(link->sent.endsWith(QByteArray("tsc") + '\0'), qPrintable(toHex(link->sent.right(8))));
+        QVERIFY2(ms < 400, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     }
 
     void frameReaderAlwaysProgresses()
