@@ -53,14 +53,21 @@ MonoBitmap toMonoBitmap(const GrayImage &image, int width, int height, bool dith
     const auto *src = reinterpret_cast<const quint8 *>(image.pixels.constData());
 
     if (!dither) {
+        const bool sameWidth = width == image.width;
         for (int y = 0; y < height; ++y) {
             const int sy =
                 qMin(image.height - 1, static_cast<int>((qint64(2 * y + 1) * image.height) / (2 * qint64(height))));
             const quint8 *srow = src + qsizetype(sy) * image.width;
             quint8 *orow = out + qsizetype(y) * rb;
-            for (int x = 0; x < width; ++x) {
-                if (srow[srcX[x]] < 128)
-                    orow[x >> 3] |= static_cast<quint8>(0x80 >> (x & 7));
+            // Eight pixels make one byte, assembled before it is stored.
+            for (int x0 = 0; x0 < width; x0 += 8) {
+                const int n = qMin(8, width - x0);
+                quint8 byte = 0;
+                for (int i = 0; i < n; ++i) {
+                    const quint8 v = sameWidth ? srow[x0 + i] : srow[srcX[x0 + i]];
+                    byte |= static_cast<quint8>((v < 128) << (7 - i));
+                }
+                orow[x0 >> 3] = byte;
             }
         }
         return bmp;
@@ -154,18 +161,7 @@ QByteArray monoBmpBytes(const MonoBitmap &bitmap)
     return b;
 }
 
-QString workFilePath()
-{
-    const QString folder = platform::programFolder();
-    const QFileInfo info(folder);
-    if (!folder.isEmpty() && info.isDir() && info.isWritable())
-        return QDir(folder).filePath(QStringLiteral("CBT.bmp"));
-    QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty())
-        cache = QDir::tempPath();
-    QDir().mkpath(cache);
-    return QDir(cache).filePath(QStringLiteral("CBT.bmp"));
-}
+QString workFilePath() { return platform::workFilePath(QStringLiteral("CBT.bmp")); }
 
 ConvertedPicture convertPicture(const QString &source, double factor, bool dither, const QString &workFile)
 {
@@ -193,10 +189,11 @@ ConvertedPicture convertPicture(const QString &source, double factor, bool dithe
     }
     r.bitmap = toMonoBitmap(gray, w, h, dither);
     r.workFile = workFile.isEmpty() ? workFilePath() : workFile;
-    // A scratch file, overwritten by every conversion: written plainly, without a sync to disk.
+    // A scratch file, overwritten by every conversion: written plainly, without a sync to disk. It is written over
+    // in place and then cut to its length, because a file emptied on open is flushed to disk when it is closed.
     QFile out(r.workFile);
     const QByteArray bmp = monoBmpBytes(r.bitmap);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bmp) != bmp.size() || !out.flush()) {
+    if (!out.open(QIODevice::ReadWrite) || out.write(bmp) != bmp.size() || !out.flush() || !out.resize(bmp.size())) {
         r.failure = ConvertedPicture::Failure::WorkFile;
         r.detail = QStringLiteral("Cannot write %1: %2").arg(r.workFile, out.errorString());
         return r;
