@@ -1,6 +1,7 @@
 // The block transfer on a scripted port library: packet layout and count, the acknowledgement checks, pacing,
 // and the font variants the engine takes as options.
 #include "download/BlockTransfer.h"
+#include "tests/download/PrinterAcknowledgement.h"
 #include "tests/fakes/FakePortLibrary.h"
 
 #include <QtEndian>
@@ -8,6 +9,7 @@
 
 using namespace lu::download;
 using lu::comm::PortSet;
+using lu::test::ackFor;
 
 namespace {
 
@@ -17,15 +19,6 @@ QByteArray payloadOf(int size)
     for (int i = 0; i < size; ++i)
         p[i] = char(i * 7 + 3);
     return p;
-}
-
-QByteArray ackFor(const QByteArray &packet, quint16 status = 0)
-{
-    QByteArray a = packet.left(8);
-    a.append(char(status & 0xFF)).append(char(status >> 8));
-    const quint16 sum = sum16(a.constData(), 10);
-    a.append(char(sum & 0xFF)).append(char(sum >> 8));
-    return a;
 }
 
 void prepare(TransferState &state, const QByteArray &payload, bool emptyLast = true)

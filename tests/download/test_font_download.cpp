@@ -5,6 +5,7 @@
 #include "download/FontStorage.h"
 #include "comm/mdlPrinterLib.h"
 #include "platform/MessageService.h"
+#include "tests/download/PrinterAcknowledgement.h"
 #include "tests/fakes/FakePortLibrary.h"
 
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 
 using namespace lu::download;
 using lu::comm::PortSet;
+using lu::test::ackFor;
 
 namespace {
 
@@ -23,15 +25,6 @@ QByteArray payloadOf(int size)
     for (int i = 0; i < size; ++i)
         p[i] = char(i * 13 + 5);
     return p;
-}
-
-QByteArray ackFor(const QByteArray &packet, quint16 status = 0)
-{
-    QByteArray a = packet.left(8);
-    a.append(char(status & 0xFF)).append(char(status >> 8));
-    const quint16 sum = sum16(a.constData(), 10);
-    a.append(char(sum & 0xFF)).append(char(sum >> 8));
-    return a;
 }
 
 quint16 le16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
