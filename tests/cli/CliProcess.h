@@ -36,6 +36,12 @@ private:
     TestProgramFolder m_folder;
 };
 
+// A run's exit status and output, for the message of a failed check.
+inline QString describe(const CliResult &r)
+{
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
+}
+
 // Text of a key/value frame: 1B 1C, "& V1 ", the body, CR LF.
 QByteArray kvFrame(const QByteArray &body);
 // A numbered frame: 1B 1C "& V1 " verb CR LF, flag, key (little-endian), n, value bytes.

@@ -17,13 +17,9 @@ using lu::test::CliResult;
 using lu::test::hexOf;
 using lu::test::kvFrame;
 using lu::test::numberedFrame;
+using lu::test::describe;
 
 namespace {
-QString describe(const CliResult &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
-}
-
 // The hex of every frame the printer received, in order.
 QStringList receivedFrames(const SimulatorProcess &sim)
 {

@@ -9,13 +9,7 @@ using lu::sim::SimulatorProcess;
 using lu::test::CliProcess;
 using lu::test::CliResult;
 using lu::test::hexOf;
-
-namespace {
-QString describe(const CliResult &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
-}
-} // namespace
+using lu::test::describe;
 
 class TestDiagCli : public QObject {
     Q_OBJECT

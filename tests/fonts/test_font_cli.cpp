@@ -13,13 +13,9 @@
 using lu::sim::SimulatorProcess;
 using lu::test::CliProcess;
 using lu::test::CliResult;
+using lu::test::describe;
 
 namespace {
-
-QString describe(const CliResult &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
-}
 
 QByteArray payloadOf(int size, int seed = 3)
 {

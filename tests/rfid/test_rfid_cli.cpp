@@ -11,13 +11,9 @@ using lu::test::CliProcess;
 using lu::test::CliResult;
 using lu::test::hexOf;
 using lu::test::kvFrame;
+using lu::test::describe;
 
 namespace {
-QString describe(const CliResult &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
-}
-
 QStringList receivedFrames(const SimulatorProcess &sim)
 {
     QStringList out;
