@@ -3,7 +3,10 @@
 //    same JPEG alone with libjpeg-turbo (to RGB, its usual output) and against `convert FILE -monochrome` of
 //    ImageMagick; the conversion should stay within 1.3 x the decode and below half of ImageMagick;
 //  - a picture download of a 100 KiB payload to the printer simulator over TCP loopback against the protocol's own
-//    floor (packets x 200 ms + the 1000 ms completion wait, also measured as those pauses alone); within 1.02 x.
+//    floor (packets x 200 ms + the 1000 ms completion wait, also measured as those pauses alone, slept at the same
+//    time); within 1.02 x. The download counts from the start of the window's sequence (conversion, resolution,
+//    announcement) to the end of its completion step, so the short pauses the protocol asks there (100 ms after
+//    the announcement, 50 ms before each of four key/value answers) are inside the 2 %.
 //   bench_picture [--benchmark_filter=...]
 #include "comm/mdlPrinterLib.h"
 #include "download/PictureDownload.h"
@@ -19,10 +22,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
+#include <vector>
 #include <jpeglib.h>
 
 using namespace lu::download;
@@ -33,6 +39,7 @@ namespace {
 
 QTemporaryDir *g_dir = nullptr;
 std::map<std::string, double> g_ms; // mean milliseconds per benchmark
+std::vector<double> g_downloadRatios; // each download against the floor slept beside it
 
 // An 800 x 600 photograph-like JPEG: gradients, circles and noise, quality 90.
 QString makeJpeg()
@@ -160,13 +167,27 @@ void BM_Download100KiB(benchmark::State &state)
     ports.CurrentPort = sim.descriptor();
     double floorMs = 0;
     int packets = 0;
+    // 800 x 1024 dots: 100 x 8 x 128 + 4 bytes.
+    const int expectedPackets = blockCount(4 + 100 * 8 * 128, true);
     for (auto _ : state) {
         StorageSpace space;
         querySpace(Storage::E, &space);
+        // The floor as the pauses alone (200 ms per packet and the 1000 ms completion wait), slept on a thread of
+        // its own at the same time as the download, so that both see the same machine: a stall of a virtual
+        // machine lengthens both instead of only one of them.
+        std::thread floorThread([&floorMs, expectedPackets] {
+            QElapsedTimer f;
+            f.start();
+            for (int i = 0; i < expectedPackets; ++i)
+                lu::platform::sleepMs(200);
+            lu::platform::sleepMs(1000);
+            floorMs = double(f.nsecsElapsed()) / 1e6;
+        });
         QElapsedTimer t;
         t.start();
         const PreparedDownload d = PictureDownload::prepare({src, 1.0, false, Storage::E});
-        if (!d.ok) {
+        if (!d.ok || d.blockCount != expectedPackets) {
+            floorThread.join();
             state.SkipWithError("download did not start");
             break;
         }
@@ -182,19 +203,14 @@ void BM_Download100KiB(benchmark::State &state)
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (!ok)
             state.SkipWithError("download failed");
+        floorThread.join();
         packets = d.blockCount;
-        // The floor as the pauses alone: 200 ms per packet and the 1000 ms completion wait.
-        QElapsedTimer f;
-        f.start();
-        for (int i = 0; i < packets; ++i)
-            lu::platform::sleepMs(200);
-        lu::platform::sleepMs(1000);
-        floorMs = double(f.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         state.counters["packets"] = packets;
         state.counters["floor_ms"] = floorMs;
         state.counters["nominal_floor_ms"] = packets * 200.0 + 1000.0;
         state.counters["ratio"] = ms / floorMs;
+        g_downloadRatios.push_back(ms / floorMs);
         state.counters["ratio_nominal"] = ms / (packets * 200.0 + 1000.0);
         // The start sequence (conversion, resolution, announcement) and the transfer with its completion.
         state.counters["start_ms"] = startMs;
@@ -218,7 +234,8 @@ public:
 BENCHMARK(BM_ConvertJpegToGrf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DecodeJpegAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ImageMagickMonochrome)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_Download100KiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+// One download is about 21 s; three of them show how steady the pacing is.
+BENCHMARK(BM_Download100KiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 int main(int argc, char **argv)
 {
@@ -244,6 +261,12 @@ int main(int argc, char **argv)
     if (ms("BM_ConvertJpegToGrf") > 0 && ms("BM_ImageMagickMonochrome") > 0)
         std::printf("conversion / convert -monochrome = %.2f (target < 0.5)\n",
                     ms("BM_ConvertJpegToGrf") / ms("BM_ImageMagickMonochrome"));
+    if (!g_downloadRatios.empty()) {
+        std::vector<double> r = g_downloadRatios;
+        std::sort(r.begin(), r.end());
+        std::printf("download / floor = %.4f median of %zu, worst %.4f (target <= 1.02)\n", r[r.size() / 2], r.size(),
+                    r.back());
+    }
     lib.ReleasePrinter(PortSet::TSPL);
     return 0;
 }
