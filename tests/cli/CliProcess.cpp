@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace lu::test {
 
 CliProcess::CliProcess() : m_folder(true, true) {}
@@ -70,6 +72,34 @@ CliResult CliProcess::run(const QStringList &arguments, const QByteArray &input)
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+CliResult CliProcess::runInterrupted(const QStringList &arguments, const std::function<bool()> &ready) const
+{
+    QProcess p;
+    p.setProcessEnvironment(cliEnvironment(m_folder));
+    p.start(binDir() + QStringLiteral("/labelutility-cli"), arguments);
+    CliResult r;
+    if (!p.waitForStarted(10000)) {
+        r.err = p.errorString();
+        return r;
+    }
+    p.closeWriteChannel();
+    const bool interrupt = ready();
+    if (interrupt)
+        ::kill(pid_t(p.processId()), SIGINT);
+    else
+        p.kill();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("labelutility-cli did not finish after Ctrl+C");
+        return r;
+    }
+    r.exitCode = interrupt && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;

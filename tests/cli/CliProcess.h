@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace lu::test {
 
 struct CliResult {
@@ -22,6 +24,10 @@ public:
 
     // Runs the CLI with the arguments; stdin is a pipe (no terminal) that gets `input` and is then closed.
     CliResult run(const QStringList &arguments, const QByteArray &input = QByteArray()) const;
+    // Starts the CLI, waits until `ready` holds (it may wait itself, for example for a simulator record), then
+    // sends SIGINT as Ctrl+C on a terminal does, and waits for the CLI to end. `ready` failing ends the CLI without
+    // the signal and gives exit code -1.
+    CliResult runInterrupted(const QStringList &arguments, const std::function<bool()> &ready) const;
     // Starts one CLI per argument list, all at once, and waits for all of them.
     QList<CliResult> runAtOnce(const QList<QStringList> &argumentLists) const;
 

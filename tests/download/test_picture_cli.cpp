@@ -8,14 +8,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
-
-#include <csignal>
 
 using lu::sim::SimulatorProcess;
 using lu::test::CliProcess;
 using lu::test::CliResult;
+using lu::test::describe;
 
 namespace {
 
@@ -135,20 +133,13 @@ private Q_SLOTS:
         QVERIFY(sim.start("Yew Y400"));
         CliProcess cli;
         const QString src = makePicture(cli, "big.png", 800, 300); // 30 packets
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LABELUTILITY_PROGRAM_DIR", cli.folder().path());
-        env.insert("LABELUTILITY_DRIVE_C", cli.folder().driveC());
-        p.setProcessEnvironment(env);
-        p.start(lu::test::binDir() + "/labelutility-cli", on(sim, "Yew Y400", {"picture", "download", src}));
-        QVERIFY(p.waitForStarted());
-        QVERIFY(sim.waitForRecord([](const QJsonObject &r) {
-            return r["dir"] == "in" && r["kind"] == "packet" && r["number"].toInt() == 1;
-        }, 20000));
-        ::kill(pid_t(p.processId()), SIGINT);
-        QVERIFY(p.waitForFinished(10000));
-        QCOMPARE(p.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("cancelled"));
+        const CliResult r = cli.runInterrupted(on(sim, "Yew Y400", {"picture", "download", src}), [&sim] {
+            return sim.waitForRecord([](const QJsonObject &r) {
+                return r["dir"] == "in" && r["kind"] == "packet" && r["number"].toInt() == 1;
+            }, 20000);
+        });
+        QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
+        QVERIFY(r.err.contains("cancelled"));
         int last = 0;
         for (const QJsonObject &r : sim.records("in", "packet"))
             last = r["seq"].toInt();

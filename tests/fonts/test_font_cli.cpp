@@ -229,6 +229,41 @@ private Q_SLOTS:
             QVERIFY(sim.records("in", "announce").isEmpty());
     }
 
+    // Ctrl+C cancels between packets: exit 1 with "cancelled", the port closed, the rest never sent.
+    void ctrlCCancels_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("TrueType font") << "Spruce S300" << QStringList{"font", "download"} << "F.TTF";
+        QTest::newRow("font library") << "Spruce S400" << QStringList{"fontlib", "download"} << "lib.bin";
+    }
+    void ctrlCCancels()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, command);
+        QFETCH(QString, file);
+        CliProcess tool;
+        SimulatorProcess sim;
+        QVERIFY2(sim.start(model), qPrintable(sim.errorString()));
+        QTemporaryDir dir;
+        const int total = 30;
+        const QString path = writeFile(dir, file, payloadOf(total * 1024 - 1));
+        const CliResult r = tool.runInterrupted(cli(sim, model, command + QStringList{path}), [&sim] {
+            return sim.waitForRecord([](const QJsonObject &o) {
+                return o.value("kind").toString() == "packet" && o.value("number").toInt() == 1;
+            }, 20000);
+        });
+        QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
+        QVERIFY2(r.err.contains("cancelled"), qPrintable(describe(r)));
+        const QList<QJsonObject> sent = packets(sim);
+        QVERIFY(sent.size() < total);
+        const int last = sent.last().value("seq").toInt();
+        QVERIFY(sim.waitForRecord([last](const QJsonObject &o) {
+            return o.value("kind").toString() == "disconnect" && o.value("seq").toInt() > last;
+        }));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
