@@ -52,57 +52,61 @@ QList<CliResult> CliProcess::runAtOnce(const QList<QStringList> &argumentLists) 
     return results;
 }
 
-CliResult CliProcess::run(const QStringList &arguments, const QByteArray &input) const
+namespace {
+
+bool startCli(QProcess &p, const TestProgramFolder &folder, const QStringList &arguments, CliResult *r)
 {
-    QProcess p;
-    p.setProcessEnvironment(cliEnvironment(m_folder));
+    p.setProcessEnvironment(cliEnvironment(folder));
     p.start(binDir() + QStringLiteral("/labelutility-cli"), arguments);
+    if (p.waitForStarted(10000))
+        return true;
+    r->err = p.errorString();
+    return false;
+}
+
+// Waits for the end; a CLI that hangs is killed and reported with `hang`.
+CliResult finishCli(QProcess &p, const QString &hang, bool counts = true)
+{
     CliResult r;
-    if (!p.waitForStarted(10000)) {
-        r.err = p.errorString();
-        return r;
-    }
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
-        r.err = QStringLiteral("labelutility-cli did not finish");
+        r.err = hang;
         return r;
     }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.exitCode = counts && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
 
+} // namespace
+
+CliResult CliProcess::run(const QStringList &arguments, const QByteArray &input) const
+{
+    QProcess p;
+    CliResult r;
+    if (!startCli(p, m_folder, arguments, &r))
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    return finishCli(p, QStringLiteral("labelutility-cli did not finish"));
+}
+
 CliResult CliProcess::runInterrupted(const QStringList &arguments, const std::function<bool()> &ready) const
 {
     QProcess p;
-    p.setProcessEnvironment(cliEnvironment(m_folder));
-    p.start(binDir() + QStringLiteral("/labelutility-cli"), arguments);
     CliResult r;
-    if (!p.waitForStarted(10000)) {
-        r.err = p.errorString();
+    if (!startCli(p, m_folder, arguments, &r))
         return r;
-    }
     p.closeWriteChannel();
     const bool interrupt = ready();
     if (interrupt)
         ::kill(pid_t(p.processId()), SIGINT);
     else
         p.kill();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("labelutility-cli did not finish after Ctrl+C");
-        return r;
-    }
-    r.exitCode = interrupt && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return finishCli(p, QStringLiteral("labelutility-cli did not finish after Ctrl+C"), interrupt);
 }
 
 QByteArray kvFrame(const QByteArray &body) { return QByteArray("\x1B\x1C& V1 ") + body + "\r\n"; }
