@@ -42,6 +42,14 @@ struct CommandContext {
     // The status a command ends with: kExitFailed when an error box was shown or a question stayed unanswered.
     int status(int ownStatus = kExitOk) const;
 
+    // The first argument names one of the command's verbs: runs its function; any other is a usage error that
+    // lists them ("font download, list, delete or test, not font x").
+    struct Verb {
+        QString name;
+        int (*run)(CommandContext &);
+    };
+    int runVerb(const QList<Verb> &verbs);
+
     int printerIndex = -1; // -1 with --model/--port
     printers::PrinterRecord record;
 };

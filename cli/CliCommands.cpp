@@ -110,6 +110,20 @@ QString usageLine(const QString &command)
 
 void CommandContext::usage(const QString &message) const { throw UsageError{message, def.name}; }
 
+int CommandContext::runVerb(const QList<Verb> &verbs)
+{
+    const QString verb = inv.args.at(0);
+    QStringList names;
+    for (const Verb &v : verbs) {
+        if (v.name == verb)
+            return v.run(*this);
+        names << v.name;
+    }
+    const QString last = names.takeLast();
+    const QString choice = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    usage(QStringLiteral("%1 %2, not %1 %3").arg(def.name, choice, verb));
+}
+
 long long CommandContext::number(const QString &text, long long min, long long max, const QString &what) const
 {
     return parseNumber(text, min, max, what, def.name);

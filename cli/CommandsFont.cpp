@@ -240,16 +240,10 @@ int test(CommandContext &ctx)
 
 int cmdFont(CommandContext &ctx)
 {
-    const QString verb = ctx.inv.args.at(0);
-    if (verb == u"download")
-        return download(ctx);
-    if (verb == u"list")
-        return list(ctx);
-    if (verb == u"delete")
-        return remove(ctx);
-    if (verb == u"test")
-        return test(ctx);
-    ctx.usage(QStringLiteral("font download, list, delete or test, not font %1").arg(verb));
+    return ctx.runVerb({{QStringLiteral("download"), download},
+                        {QStringLiteral("list"), list},
+                        {QStringLiteral("delete"), remove},
+                        {QStringLiteral("test"), test}});
 }
 
 int cmdFontLib(CommandContext &ctx)

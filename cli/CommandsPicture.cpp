@@ -261,18 +261,11 @@ int remove(CommandContext &ctx)
 
 int cmdPicture(CommandContext &ctx)
 {
-    const QString verb = ctx.inv.args.at(0);
-    if (verb == u"convert")
-        return convert(ctx);
-    if (verb == u"download")
-        return download(ctx);
-    if (verb == u"list")
-        return list(ctx);
-    if (verb == u"print")
-        return print(ctx);
-    if (verb == u"delete")
-        return remove(ctx);
-    ctx.usage(QStringLiteral("picture convert, download, list, print or delete, not picture %1").arg(verb));
+    return ctx.runVerb({{QStringLiteral("convert"), convert},
+                        {QStringLiteral("download"), download},
+                        {QStringLiteral("list"), list},
+                        {QStringLiteral("print"), print},
+                        {QStringLiteral("delete"), remove}});
 }
 
 int cmdStorage(CommandContext &ctx)

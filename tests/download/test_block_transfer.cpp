@@ -2,6 +2,7 @@
 // and the font variants the engine takes as options.
 #include "download/BlockTransfer.h"
 #include "tests/download/PrinterAcknowledgement.h"
+#include "tests/download/TestPayload.h"
 #include "tests/fakes/FakePortLibrary.h"
 
 #include <QtEndian>
@@ -10,16 +11,9 @@
 using namespace lu::download;
 using lu::comm::PortSet;
 using lu::test::ackFor;
+using lu::test::payloadOf;
 
 namespace {
-
-QByteArray payloadOf(int size)
-{
-    QByteArray p(size, '\0');
-    for (int i = 0; i < size; ++i)
-        p[i] = char(i * 7 + 3);
-    return p;
-}
 
 void prepare(TransferState &state, const QByteArray &payload, bool emptyLast = true)
 {

@@ -6,6 +6,7 @@
 #include "comm/mdlPrinterLib.h"
 #include "platform/MessageService.h"
 #include "tests/download/PrinterAcknowledgement.h"
+#include "tests/download/TestPayload.h"
 #include "tests/fakes/FakePortLibrary.h"
 
 #include <QSignalSpy>
@@ -16,16 +17,9 @@
 using namespace lu::download;
 using lu::comm::PortSet;
 using lu::test::ackFor;
+using lu::test::payloadOf;
 
 namespace {
-
-QByteArray payloadOf(int size)
-{
-    QByteArray p(size, '\0');
-    for (int i = 0; i < size; ++i)
-        p[i] = char(i * 13 + 5);
-    return p;
-}
 
 quint16 le16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 

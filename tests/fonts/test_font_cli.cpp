@@ -2,6 +2,7 @@
 // listing, the delete polls, the test print jobs, the font library with its padded packets, and the failures.
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/download/TestPayload.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,16 +15,9 @@ using lu::sim::SimulatorProcess;
 using lu::test::CliProcess;
 using lu::test::CliResult;
 using lu::test::describe;
+using lu::test::payloadOf;
 
 namespace {
-
-QByteArray payloadOf(int size, int seed = 3)
-{
-    QByteArray p(size, '\0');
-    for (int i = 0; i < size; ++i)
-        p[i] = char(i * 31 + seed);
-    return p;
-}
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {

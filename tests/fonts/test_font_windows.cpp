@@ -13,6 +13,7 @@
 #include "printers/WindowRegistry.h"
 #include "sim/testing/SimulatorProcess.h"
 #include "tests/TestSupport.h"
+#include "tests/download/TestPayload.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,16 +36,9 @@ using download::TfrmDLF;
 using download::TfrmDLUF;
 using platform::MessageService;
 using printers::T_frmMain_Label;
+using test::payloadOf;
 
 namespace {
-
-QByteArray payloadOf(int size, int seed = 7)
-{
-    QByteArray p(size, '\0');
-    for (int i = 0; i < size; ++i)
-        p[i] = char(i * 17 + seed);
-    return p;
-}
 
 QStringList storedNames(const sim::SimulatorProcess &sim, const QString &kind)
 {
