@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     settings::registerWindows();
-    for (const QString model : {QStringLiteral("Beech B300"), QStringLiteral("Holly H100"), QStringLiteral("Yew Y400"),
+    for (const QString &model : {QStringLiteral("Beech B300"), QStringLiteral("Holly H100"), QStringLiteral("Yew Y400"),
                                 QStringLiteral("Sequoia"), QStringLiteral("Oak O310BT")}) {
         sim::SimulatorProcess printer;
         if (!printer.start(model)) {

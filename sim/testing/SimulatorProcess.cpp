@@ -192,6 +192,24 @@ QList<QJsonObject> SimulatorProcess::records(const QString &dir, const QString &
     return out;
 }
 
+QStringList SimulatorProcess::receivedHex(const QString &kind) const
+{
+    QStringList out;
+    for (const QJsonObject &r : records(QStringLiteral("in"), kind))
+        out << r.value(QStringLiteral("hex")).toString();
+    return out;
+}
+
+QList<QByteArray> SimulatorProcess::receivedFrames(const QString &kind) const
+{
+    QList<QByteArray> out;
+    for (const QString &hex : receivedHex(kind))
+        out << QByteArray::fromHex(hex.toLatin1());
+    return out;
+}
+
+QByteArray SimulatorProcess::receivedBytes() const { return receivedFrames().join(); }
+
 QJsonObject SimulatorProcess::state() const
 {
     QFile f(statePath());

@@ -68,6 +68,11 @@ public:
     QList<QJsonObject> records() const;
     // Records with the given direction and kind (an empty text matches any).
     QList<QJsonObject> records(const QString &dir, const QString &kind) const;
+    // What the printer received, frame by frame in order, of the given kind (an empty text matches any): as the
+    // records write it ("1B 1C 26 ...") or as bytes; and all of it as one run of bytes.
+    QStringList receivedHex(const QString &kind = QString()) const;
+    QList<QByteArray> receivedFrames(const QString &kind = QString()) const;
+    QByteArray receivedBytes() const;
     // The printer's state as last written (values, keys, block_hex, storages, counters, actions, jobs ...).
     QJsonObject state() const;
 

@@ -20,15 +20,6 @@ using lu::test::numberedFrame;
 using lu::test::describe;
 
 namespace {
-// The hex of every frame the printer received, in order.
-QStringList receivedFrames(const SimulatorProcess &sim)
-{
-    QStringList out;
-    for (const QJsonObject &r : sim.records(QStringLiteral("in"), QString()))
-        out << r.value(QStringLiteral("hex")).toString();
-    return out;
-}
-
 QStringList hexList(const QList<QByteArray> &frames)
 {
     QStringList out;
@@ -158,8 +149,8 @@ private Q_SLOTS:
             QVERIFY2(r.out.startsWith(output), qPrintable(describe(r)));
         // Frames without an answer may still be on their way into the record.
         const QStringList expected = hexList(frames);
-        sim.waitForRecord([&](const QJsonObject &) { return receivedFrames(sim).size() >= expected.size(); }, 2000);
-        QCOMPARE(receivedFrames(sim), expected);
+        sim.waitForRecord([&](const QJsonObject &) { return sim.receivedHex().size() >= expected.size(); }, 2000);
+        QCOMPARE(sim.receivedHex(), expected);
         QVERIFY(cli.printerList().isEmpty()); // --model/--port leaves the list alone
     }
 
@@ -178,8 +169,8 @@ private Q_SLOTS:
             const CliResult r = cli.run({"--model", "Spruce S400", "--port", sim.descriptor(), "block", "write", file});
             QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
             expected << frame;
-            sim.waitForRecord([&](const QJsonObject &) { return receivedFrames(sim).size() >= expected.size(); });
-            QCOMPARE(receivedFrames(sim), expected);
+            sim.waitForRecord([&](const QJsonObject &) { return sim.receivedHex().size() >= expected.size(); });
+            QCOMPARE(sim.receivedHex(), expected);
         }
         QVERIFY(sim.waitForState(
             [&](const QJsonObject &st) { return st.value("block_hex").toString() == hexOf(withChecksum(bytes)); }));
@@ -263,7 +254,7 @@ private Q_SLOTS:
         const CliResult r = cli.run(QStringList{"--model", model, "--port", sim.descriptor()} + cliArgs);
         QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
         QVERIFY2(!r.err.isEmpty() && r.err.contains(error), qPrintable(describe(r)));
-        QCOMPARE(receivedFrames(sim), QStringList());
+        QCOMPARE(sim.receivedHex(), QStringList());
     }
 
     void unknownProtocolAnswerFails()

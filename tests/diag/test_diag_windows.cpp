@@ -32,14 +32,6 @@ using lu::sim::SimulatorProcess;
 namespace {
 QString labelText(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
 QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
-// Every raw frame the printer received (bytes that are no command of its own), in hex.
-QStringList rawFrames(const SimulatorProcess &sim)
-{
-    QStringList out;
-    for (const QJsonObject &r : sim.records("in", "raw"))
-        out << r["hex"].toString();
-    return out;
-}
 } // namespace
 
 class TestDiagWindows : public QObject {
@@ -121,7 +113,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.isBusy());
         QVERIFY(w.portOpen()); // left open for the next send
         QVERIFY(sim.waitForRecord([](const QJsonObject &r) { return r["dir"] == "in" && r["kind"] == "raw"; }));
-        QCOMPARE(rawFrames(sim), QStringList{"1B 40"});
+        QCOMPARE(sim.receivedHex("raw"), QStringList{"1B 40"});
 
         // Text mode: the bytes as typed, line breaks as CR LF; read after send shows the answer in hex.
         w.findChild<QRadioButton *>("rdoChar")->setChecked(true);
@@ -151,7 +143,7 @@ private Q_SLOTS:
         button(&w, "btnSend")->click();
         QCOMPARE(m_fx->folder().messages().texts(), QStringList{"Command Error!2|ZZ"});
         QTest::qWait(200);
-        QVERIFY(rawFrames(sim).isEmpty());
+        QVERIFY(sim.receivedHex("raw").isEmpty());
     }
 
     void commandTestRepeat()
@@ -178,8 +170,8 @@ private Q_SLOTS:
         QVERIFY(!w.portOpen());
         const int sends = w.repeatCount();
         QCOMPARE(w.findChild<QLabel *>("lblRecycleTimes")->text(), QString::number(sends) + " times");
-        QVERIFY(sim.waitForRecord([&](const QJsonObject &) { return rawFrames(sim).size() == sends; }));
-        QCOMPARE(rawFrames(sim), QStringList(QList<QString>(sends, "1B 40")));
+        QVERIFY(sim.waitForRecord([&](const QJsonObject &) { return sim.receivedHex("raw").size() == sends; }));
+        QCOMPARE(sim.receivedHex("raw"), QStringList(QList<QString>(sends, "1B 40")));
     }
 
     void commandTestModeChange()

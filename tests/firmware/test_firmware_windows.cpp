@@ -38,14 +38,6 @@ using printers::T_frmMain_Label;
 namespace {
 QByteArray kv(const QByteArray &body) { return QByteArray("\x1B\x1C& V1 ") + body + "\r\n"; }
 
-QByteArray receivedBySimulator(const sim::SimulatorProcess &sim)
-{
-    QByteArray all;
-    for (const QJsonObject &r : sim.records("in", QString()))
-        all += QByteArray::fromHex(r["hex"].toString().toLatin1());
-    return all;
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -159,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(download->text(), download::firmwareText("FormDownloadFile_TSPL_btnDownload"));
         QVERIFY(download->isEnabled());
 
-        const QByteArray received = receivedBySimulator(sim);
+        const QByteArray received = sim.receivedBytes();
         QVERIFY(received.startsWith(kv("do \"dfu\"")));
         QCOMPARE(received.mid(kv("do \"dfu\"").size()), package.left(sentBytes));
         if (key == "_DownloadSuccess")
@@ -312,7 +304,7 @@ private Q_SLOTS:
         tool.window->findChild<QPushButton *>("btnDFU")->click();
         QCOMPARE(dialogSeen, model == "Juniper J500");
         QCOMPARE(tool.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
-        QTRY_COMPARE(receivedBySimulator(sim), bytes);
+        QTRY_COMPARE(sim.receivedBytes(), bytes);
         QVERIFY2(tool.boxes().isEmpty(), qPrintable(tool.folder.messages().texts().join("|")));
     }
 

@@ -29,15 +29,6 @@ using namespace lu;
 using printers::T_frmMain_Label;
 
 namespace {
-// Every byte the simulated printer received, in order.
-QByteArray receivedBySimulator(const lu::sim::SimulatorProcess &sim)
-{
-    QByteArray all;
-    for (const QJsonObject &r : sim.records("in", QString()))
-        all += QByteArray::fromHex(r["hex"].toString().toLatin1());
-    return all;
-}
-
 struct Tool {
     explicit Tool(const QByteArray &printerList, const QStringList &args = {QStringLiteral("-EN")},
                   bool withPrtDll = true, const std::function<void(lu::test::TestProgramFolder &)> &prepare = {})
@@ -373,7 +364,7 @@ private Q_SLOTS:
         tool.button(button.toLatin1())->click();
         // A second function on the same selection still reaches the printer (no printer object lost on the way).
         tool.button("btnConnectTest")->click();
-        QTRY_COMPARE(receivedBySimulator(sim), bytes);
+        QTRY_COMPARE(sim.receivedBytes(), bytes);
         for (const auto &e : tool.folder.messages().entries())
             QVERIFY2(e.kind != platform::MessageService::Kind::Error, qPrintable(e.text));
     }

@@ -34,14 +34,6 @@ using namespace lu;
 using platform::MessageService;
 
 namespace {
-QByteArray receivedBySimulator(const sim::SimulatorProcess &sim)
-{
-    QByteArray all;
-    for (const QJsonObject &r : sim.records("in", QString()))
-        all += QByteArray::fromHex(r["hex"].toString().toLatin1());
-    return all;
-}
-
 // The texts of the jobs the printer recorded, as "x,y:text" (decoded by the printer in its code page).
 QStringList printedTexts(const sim::SimulatorProcess &sim)
 {
@@ -212,7 +204,7 @@ private Q_SLOTS:
         printThroughMainWindow(tool, {text, codePage, QString()}, &seen);
         QCOMPARE(seen.windowClass, window);
         QVERIFY2(tool.errors().isEmpty(), qPrintable(tool.errors().join("|")));
-        QTRY_VERIFY2(receivedBySimulator(sim).endsWith(tail), receivedBySimulator(sim).toHex(' ').constData());
+        QTRY_VERIFY2(sim.receivedBytes().endsWith(tail), sim.receivedBytes().toHex(' ').constData());
         if (!texts.isEmpty()) {
             QTRY_COMPARE(sim.records("in", "job").size(), 1);
             QCOMPARE(sim.records("in", "job").first()["lang"].toString(), lang);
@@ -246,8 +238,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!seen.windowClass.isEmpty());
         QCOMPARE(seen.widthAfterLeaving, limited);
         QCOMPARE(seen.languageEnabled, languageUsable);
-        QTRY_VERIFY(receivedBySimulator(sim).contains(QStringLiteral("SIZE %1 mm,30 mm").arg(limited).toLatin1()) ||
-                    receivedBySimulator(sim).contains(QStringLiteral(" PW %1").arg(limited.toInt() * 8).toLatin1()));
+        QTRY_VERIFY(sim.receivedBytes().contains(QStringLiteral("SIZE %1 mm,30 mm").arg(limited).toLatin1()) ||
+                    sim.receivedBytes().contains(QStringLiteral(" PW %1").arg(limited.toInt() * 8).toLatin1()));
     }
 
     void hiddenSizeFields()
@@ -278,8 +270,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!seen.windowClass.isEmpty());
         QCOMPARE(tool.errors(), QStringList{"The content is empty. Please enter some content."});
         QTest::qWait(200); // nothing may arrive late either
-        QVERIFY(!receivedBySimulator(sim).contains("CLS"));
-        QVERIFY(!receivedBySimulator(sim).contains("\n"));
+        QVERIFY(!sim.receivedBytes().contains("CLS"));
+        QVERIFY(!sim.receivedBytes().contains("\n"));
     }
 
     void portThatDoesNotOpen()
@@ -339,8 +331,8 @@ private Q_SLOTS:
         const test::CliResult r = cli.run(args);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.out, QString());
-        QTRY_VERIFY(!receivedBySimulator(simWindow).isEmpty());
-        QTRY_COMPARE(receivedBySimulator(simCli), receivedBySimulator(simWindow));
+        QTRY_VERIFY(!simWindow.receivedBytes().isEmpty());
+        QTRY_COMPARE(simCli.receivedBytes(), simWindow.receivedBytes());
     }
 
     void cliRefusals_data()
@@ -428,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(answers.asked.contains("set PrinterModel|PrinterModel|" + app::state().portPrinterName));
         QVERIFY(answers.asked.contains("PrintTextType:|Title:Test - PrintTextType|5"));
         // Type 4 on an ESC printer: the EPL job, the text in the ANSI code page of English (1252, "?" for 测试).
-        QTRY_VERIFY(receivedBySimulator(sim).endsWith("N\r\nA10,10,0,1,2,2,N,\"[abc??123def]\"\r\nP1\r\n"));
+        QTRY_VERIFY(sim.receivedBytes().endsWith("N\r\nA10,10,0,1,2,2,N,\"[abc??123def]\"\r\nP1\r\n"));
     }
 
     // The paper-mode query of a CPCL printer in T_frmPrintText: the answer decides the job and the completion.
@@ -463,8 +455,8 @@ private Q_SLOTS:
         diag::PrintTextRequest request;
         request.text = "ab";
         QVERIFY(diag::printTextPlain(request, state));
-        QTRY_VERIFY2(receivedBySimulator(sim).endsWith(tail), receivedBySimulator(sim).toHex(' ').constData());
-        QVERIFY(receivedBySimulator(sim).contains(comm::BuildGetKey(1, 206, 1)));
+        QTRY_VERIFY2(sim.receivedBytes().endsWith(tail), sim.receivedBytes().toHex(' ').constData());
+        QVERIFY(sim.receivedBytes().contains(comm::BuildGetKey(1, 206, 1)));
     }
 };
 

@@ -14,14 +14,6 @@ using lu::test::kvFrame;
 using lu::test::describe;
 
 namespace {
-QStringList receivedFrames(const SimulatorProcess &sim)
-{
-    QStringList out;
-    for (const QJsonObject &r : sim.records(QStringLiteral("in"), QString()))
-        out << r.value(QStringLiteral("hex")).toString();
-    return out;
-}
-
 const QString kGeneral = QStringLiteral("Juniper J310RF");
 const QString kCpcl = QStringLiteral("Heather H30RF");
 } // namespace
@@ -116,10 +108,10 @@ private Q_SLOTS:
         // Information boxes go to stdout, error boxes and refusals to stderr.
         QVERIFY2(r.out.startsWith(output) || r.err.startsWith(output), qPrintable(describe(r)));
         if (exitCode == 2)
-            QVERIFY2(receivedFrames(sim).isEmpty(), qPrintable(receivedFrames(sim).join(u'\n')));
+            QVERIFY2(sim.receivedHex().isEmpty(), qPrintable(sim.receivedHex().join(u'\n')));
         if (!frames.isEmpty()) {
             // CPCL job lines arrive as one job record; compare the bytes in order.
-            QCOMPARE(receivedFrames(sim).join(u' '), frames.join(u' '));
+            QCOMPARE(sim.receivedHex().join(u' '), frames.join(u' '));
         }
         if (!stateCheck.isEmpty()) {
             const QStringList kv = stateCheck.split(u'=');

@@ -74,13 +74,6 @@ quint16 closedPort()
     return port;
 }
 
-QList<QByteArray> receivedBytes(const sim::SimulatorProcess &sim)
-{
-    QList<QByteArray> out;
-    for (const QJsonObject &r : sim.records("in", QString()))
-        out << QByteArray::fromHex(r["hex"].toString().toLatin1());
-    return out;
-}
 QByteArray kv(const QByteArray &body) { return "\x1b\x1c& V1 " + body + "\r\n"; }
 } // namespace
 
@@ -197,7 +190,7 @@ private Q_SLOTS:
             QTRY_COMPARE(sim.state()["rfid"].toObject()[kv[0]].toInt(), kv[1].toInt());
         }
         if (refused)
-            QVERIFY(receivedBytes(sim).isEmpty()); // nothing sent
+            QVERIFY(sim.receivedFrames().isEmpty()); // nothing sent
     }
 
     // The listed model's bytes on the wire, and its parameter read with the module version.
@@ -215,7 +208,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(&w, "btnRfidW"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QByteArray all;
-        for (const QByteArray &b : receivedBytes(sim))
+        for (const QByteArray &b : sim.receivedFrames())
             all += b;
         QCOMPARE(all, kv("do \"rfid_print\"") + kv("setval \"rfid_wr\" \"w,h,2,1,BEEF\"")
                           + kv("setval \"rfid_wr\" \"r,h,2,1,2\"") + "! 0 200 200 240 1\r\nPRINT\r\n");

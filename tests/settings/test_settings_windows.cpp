@@ -34,14 +34,6 @@ using test::choose;
 using test::type;
 
 namespace {
-QStringList hexOf(const sim::SimulatorProcess &sim, const QString &kind)
-{
-    QStringList out;
-    for (const QJsonObject &r : sim.records("in", kind))
-        out << r["hex"].toString();
-    return out;
-}
-
 QString blockHex(const sim::SimulatorProcess &sim) { return sim.state()["block_hex"].toString(); }
 int blockByte(const sim::SimulatorProcess &sim, int offset)
 {
@@ -86,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(blockByte(printer, 12), 89);
         QCOMPARE(blockByte(printer, 76), 1);
         QCOMPARE(QByteArray::fromHex(blockHex(printer).toLatin1()).mid(215, 16), QByteArray("MyPine\0\0\0\0\0\0\0\0\0\0", 16));
-        const QStringList windowWrites = hexOf(printer, "block-write");
+        const QStringList windowWrites = printer.receivedHex("block-write");
         QCOMPARE(windowWrites.size(), 1);
 
         // The CLI, the same change on a printer in the same state: the same block on the wire.
@@ -100,7 +92,7 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), QStringLiteral("The parameters were set successfully."));
         QVERIFY(second.waitForRecord([](const QJsonObject &r) { return r["kind"] == "block-write"; }));
-        QCOMPARE(hexOf(second, "block-write"), windowWrites);
+        QCOMPARE(second.receivedHex("block-write"), windowWrites);
 
         // What the window now shows, the CLI shows too.
         const test::CliResult shown = cli.run({"--lang", "EN", "settings", "show"});
@@ -123,7 +115,7 @@ private Q_SLOTS:
         // A hidden control, a value the box would not take: refused, nothing sent.
         QCOMPARE(cli.run({"settings", "set", "txtPrintToStop=5"}).exitCode, 2);
         QCOMPARE(cli.run({"settings", "set", "txtHOrigin=-1"}).exitCode, 2);
-        QCOMPARE(hexOf(second, "block-write").size(), 1);
+        QCOMPARE(second.receivedHex("block-write").size(), 1);
     }
 
     void pineFailedRead_data()
@@ -149,7 +141,7 @@ private Q_SLOTS:
             QVERIFY(w->isVisible());
             QVERIFY(!w->findChild<QPushButton *>("btnSet")->isEnabled());
         });
-        QVERIFY(hexOf(printer, "block-write").isEmpty());
+        QVERIFY(printer.receivedHex("block-write").isEmpty());
         test::CliProcess cli;
         cli.setPrinterList(QStringLiteral("Pine P200|NET|%1\r\n").arg(printer.descriptor()).toUtf8());
         const test::CliResult r = cli.run({"--lang", "EN", "settings", "show"});
@@ -217,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(values["tear_off"].toString(), QStringLiteral("-120"));
         QCOMPARE(values["bt_name"].toString(), QStringLiteral("JPrinter"));
         QCOMPARE(values["stickers_times"].toString(), QStringLiteral("5"));
-        const QStringList windowWrites = hexOf(printer, "setval");
+        const QStringList windowWrites = printer.receivedHex("setval");
 
         sim::SimulatorProcess second;
         QVERIFY(second.start("Juniper J300", {"--set", "bt_name=JPrinter-1A2B", "--set", "stickers_times=5"}));
@@ -227,8 +219,8 @@ private Q_SLOTS:
                                            "cmbProtocol=ZPL", "cmbCodepage=Latin(1252)", "txtTearOff=-130"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(second.waitForState([](const QJsonObject &s) { return s["actions"].toObject()["reset_printer"].toInt() == 1; }));
-        QCOMPARE(hexOf(second, "setval").size(), 24);
-        QCOMPARE(hexOf(second, "setval"), windowWrites);
+        QCOMPARE(second.receivedHex("setval").size(), 24);
+        QCOMPARE(second.receivedHex("setval"), windowWrites);
     }
 
     void juniperRefusals()
@@ -251,14 +243,14 @@ private Q_SLOTS:
             QCOMPARE(tool.folder.messages().entries().last().kind, MessageService::Kind::Error);
             QVERIFY(w->isVisible());
         });
-        QVERIFY(hexOf(printer, "setval").isEmpty());
+        QVERIFY(printer.receivedHex("setval").isEmpty());
 
         test::CliProcess cli;
         cli.setPrinterList(QStringLiteral("Juniper J300|NET|%1\r\n").arg(printer.descriptor()).toUtf8());
         QCOMPARE(cli.run({"settings", "set", "txtIP1=10"}).exitCode, 2);     // disabled with DHCP on
         QCOMPARE(cli.run({"settings", "set", "txtTearOff=1x"}).exitCode, 2); // the key filter refuses "x"
         QCOMPARE(cli.run({"settings", "set", "cmbNothing=1"}).exitCode, 2);
-        QVERIFY(hexOf(printer, "setval").isEmpty());
+        QVERIFY(printer.receivedHex("setval").isEmpty());
     }
 
     void spruceIsChosenByItsFirmware()
